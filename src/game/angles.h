@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+
+#include "platform/geometry.h"
+
+namespace game {
+
+// Row r, column c: the angle r + c/10 degrees.
+using TAngleTable = std::array<std::array<double, 10>, 360>;
+extern TAngleTable CosTable;
+extern TAngleTable SinTable;
+
+void BuildCosTable();
+void BuildSinTable();
+
+// Table lookups. They read row Trunc(a) - 1, so they lag one degree behind
+// their argument; headings and muzzles are built around that. a >= 1.
+double CosDeg(double a);
+double SinDeg(double a);
+
+struct TIntPair {
+  int X = 0;
+  int Y = 0;
+  bool operator==(const TIntPair&) const = default;
+};
+
+// Heading h (0..35) and a length turned into a whole-pixel offset.
+TIntPair HeadingVector(int h, double length);
+// A point turned about (cx, cy) by heading h; the ship's side guns.
+TIntPair MuzzlePoint(int cx, int cy, int rx, int ry, int ox, int oy, int offset, int h);
+// Bearing of (-dx, -dy), counter-clockwise on screen from rightward, 0..360.
+int AngleTo(int dx, int dy);
+// Strict: a point on an edge is outside.
+bool PointInRect(int x, int y, const platform::TRect& r);
+
+}  // namespace game

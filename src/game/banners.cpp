@@ -1,0 +1,77 @@
+#include "game/banners.h"
+
+#include "game/birth.h"
+#include "game/globals.h"
+#include "game/random.h"
+#include "game/scene.h"
+
+namespace game {
+
+TTitle::~TTitle() { BannerShowing = false; }
+
+void TTitle::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
+                   const TImage* auxImage) {
+  TTor::Setup(frame, x, y, dx, dy, image, auxImage);
+  BannerShowing = true;
+}
+
+void TTitle::Start(TAnimate* scene, const TImage* picture) {
+  Scene = scene;
+  Delta = 1;
+  Picture = picture;
+  BannerShowing = true;
+  // The first ship is on its way already: the opening makes its birth.
+  ShipInPlay = true;
+}
+
+void TTitle::Step(TCanvas&, TList& list, int index) {
+  // Frame runs 1, 2, 3 (chime), 4, 5, then drops below zero.
+  if (Frame >= 5) {
+    Delta = -8;
+    Frame -= 8;
+  } else {
+    Frame += Delta;
+    if (Frame == 3) PlaySound(1);
+  }
+  if (Frame >= 0) return;
+
+  Randomize();
+  AddLevelRocks(*Scene, Scene->Level, Picture);
+
+  auto birth = std::make_unique<TBIRTH>();
+  birth->Setup(0, 300, 151, 0, 0, AuxImage, Picture);
+  birth->SetScene(Scene);
+  birth->CreateBuffer();
+  Scene->Add(std::move(birth));
+
+  LevelStarted = true;
+  const auto self = list.Extract(index);
+}
+
+TGameMessage::~TGameMessage() { BannerShowing = false; }
+
+void TGameMessage::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
+                         const TImage* auxImage) {
+  TTor::Setup(frame, x, y, dx, dy, image, auxImage);
+  Delta = 1;
+  BannerShowing = true;
+}
+
+void TGameMessage::Step(TCanvas& canvas, TList& list, int index) {
+  static constexpr TRect kCaptions[] = {
+      {0, 1032, 192, 1086},    // ship lost: "Problems?"
+      {192, 1032, 320, 1086},  // level cleared: "Good Luck!"
+      {0, 1309, 127, 1339},    // game over: "The End..."
+  };
+  if (Kind >= ShipLost && Kind <= GameOver && Image != nullptr)
+    canvas.CopyRect({320, 260, 480, 340}, Image->Bitmap, kCaptions[Kind - 1]);
+
+  // Frame climbs to 8 and falls back below zero: 17 ticks in all.
+  if (Frame >= 8) Delta = -1;
+  Frame += Delta;
+  if (Frame < 0) {
+    const auto self = list.Extract(index);  // its destructor clears BannerShowing
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/tor.h"
+
+namespace game {
+
+class TAnimate;
+
+// A ship materialising at the centre of the field; on its ninth picture it
+// hands the real ship to the scene.
+class TBIRTH : public TTor {
+ public:
+  std::string_view ClassName() const override { return "TBIRTH"; }
+  void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
+             const TImage* auxImage) override;
+  void Step(TCanvas& canvas, TList& list, int index) override;
+  void SetScene(TAnimate* scene) { Scene = scene; }
+
+  TAnimate* Scene = nullptr;
+};
+
+// One piece of a lost ship's wreck, playing its strip once.
+class TOscRocket : public TTor {
+ public:
+  std::string_view ClassName() const override { return "TOscRocket"; }
+  void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
+             const TImage* auxImage) override;
+  void Step(TCanvas& canvas, TList& list, int index) override;
+};
+
+}  // namespace game

@@ -1,0 +1,214 @@
+#include "game/dtest.h"
+
+#include <array>
+#include <exception>
+
+#include "game/angles.h"
+#include "game/entities.h"
+#include "game/random.h"
+#include "platform/assets.h"
+
+namespace game {
+namespace {
+
+using platform::TCursor;
+
+platform::TBitmap LoadPicture(const char* name) {
+  return platform::DecodeBmp8(platform::EmbeddedAsset(name)).ToBitmap();
+}
+
+constexpr std::array<const char*, 10> kSoundFiles = {
+    "sounds/0_shot.wav",          "sounds/1_level.wav",          "sounds/2_arc.wav",
+    "sounds/3_explode_large.wav", "sounds/4_explode_medium.wav", "sounds/5_explode_small.wav",
+    "sounds/6_thrust.wav",        "sounds/7_turn.wav",           "sounds/8_wreck.wav",
+    "sounds/9_prize.wav"};
+
+}  // namespace
+
+TForm1::TForm1(platform::Backend& backend, TDialogs* dialogs)
+    : FDXInput(backend), DXSound1(backend.Audio()), DXWaveList1(DXSound1), backend_(&backend),
+      dialogs_(dialogs) {
+  Image1.Bitmap = LoadPicture("atlas.bmp");
+  Image3.Bitmap = LoadPicture("birth.bmp");
+  Image4.Bitmap = LoadPicture("backdrop.bmp");
+  Image5.Bitmap.Transparent = true;  // holds no picture
+  for (const char* file : kSoundFiles) DXWaveList1.Add(platform::EmbeddedAsset(file));
+
+  Games1 = &MainMenu1.Items.Add("Games1", "Game");
+  N1 = &Games1->Add("N1", "Continue", [this] { N1Click(); });
+  NewGame1 = &Games1->Add("NewGame1", "New Game", [this] { NewGame1Click(); });
+  N4 = &Games1->Add("N4", "Best Players", [this] { N4Click(); });
+  N5 = &Games1->Add("N5", "-");
+  OptionSound = &Games1->Add("OptionSound", "Sound", [this] { OptionSoundClick(); });
+  N2 = &Games1->Add("N2", "-");
+  exit1 = &Games1->Add("exit1", "Exit", [this] { exit1Click(); });
+  About1 = &MainMenu1.Items.Add("About1", "&?");
+  GamesAbout1 = &About1->Add("GamesAbout1", "About ... ", [this] { GamesAbout1Click(); });
+  Games1->Visible = false;
+  About1->Visible = false;
+
+  Timer1.Enabled = true;
+  Timer1.Interval = 34;
+  Timer1.OnTimer = [this] { DXTimer1Timer(); };
+
+  Form1 = this;
+  FormCreate();
+  backend_->OpenMainWindow(*this, MainMenu1, Timer1);
+  backend_->SetCursor(TCursor::None);
+}
+
+TForm1::~TForm1() {
+  Scene.reset();
+  DXSound1.Finalize();
+  if (Form1 == this) Form1 = nullptr;
+  if (Input == &FDXInput) Input = nullptr;
+  if (Sounds == &DXWaveList1) Sounds = nullptr;
+}
+
+void TForm1::FormCreate() {
+  BuildCosTable();
+  BuildSinTable();
+  Input = &FDXInput;
+  Sounds = &DXWaveList1;
+  const platform::TSize screen = backend_->ScreenSize();
+  FieldLeft = screen.Width / 2 - 400;
+  FieldTop = screen.Height / 2 - 300;
+  Scene = std::make_unique<TAnimate>(*this, Image4);
+
+  auto title = std::make_unique<TTitle>();
+  title->CreateBuffer();
+  title->Setup(0, 150, 200, 0, 0, &Image5, &Image3);
+  title->Start(Scene.get(), &Image1);
+  Randomize();
+  Scene->Add(std::move(title));
+
+  auto panel = std::make_unique<TSystemPanel>();
+  panel->Setup(10, 200, 400, 0, 0, nullptr, nullptr);
+  panel->Animate = Scene.get();
+  Scene->Add(std::move(panel));
+
+  DXWaveList1.SetVolume(7, -2000);
+  DXWaveList1.SetVolume(6, -1200);
+
+  OptionSound->Checked = true;
+  if (!DXSound1.Initialized()) {
+    try {
+      DXSound1.Initialize();
+    } catch (const std::exception&) {
+      // No sound in this run: the option cannot be switched on again.
+      OptionSound->Checked = false;
+      OptionSound->Enabled = false;
+    }
+  }
+}
+
+void TForm1::FormPaint() {
+  if (Scene) Scene->Render();
+}
+
+void TForm1::FormClose() {
+  if (Score != 0) {
+    ShowBestPlayers(Score);
+    Repaint();
+  }
+}
+
+void TForm1::Close() {
+  if (closed_) return;
+  closed_ = true;
+  FormClose();
+  backend_->Quit();
+}
+
+void TForm1::DXTimer1Timer() {
+  if (DemoMode) {
+    DemoPilot();
+  } else {
+    KeyboardPilot();
+  }
+  Scene->TrySpawnShip(&Image3, &Image1);
+  Scene->NextLevel(&Image1);
+  if (Scene->Lives == 0) {
+    if (Score != 0 && !DemoMode) {
+      Pause();
+      ShowBestPlayers(Score);
+      Repaint();
+    }
+    Scene->Reset(&Image1, &Image5, &Image3);
+  }
+  if (DemoMode && Scene->Level == Scene->MaxLevel) Scene->Reset(&Image1, &Image5, &Image3);
+  Scene->Render();
+}
+
+void TForm1::Pause() {
+  Timer1.Enabled = false;
+  Games1->Visible = true;
+  About1->Visible = true;
+  backend_->SetCursor(TCursor::Arrow);
+}
+
+void TForm1::Resume() {
+  Games1->Visible = false;
+  About1->Visible = false;
+  Timer1.Enabled = true;
+  backend_->SetCursor(TCursor::None);
+}
+
+void TForm1::PauseKeyDown(int key) {
+  if (key != platform::vk::Escape) return;
+  if (Paused()) {
+    Resume();
+  } else {
+    Pause();
+  }
+}
+
+void TForm1::ShowBestPlayers(int score) {
+  if (dialogs_ != nullptr) dialogs_->ShowBestPlayers(score);
+}
+
+void TForm1::N1Click() { Resume(); }
+
+void TForm1::NewGame1Click() {
+  Resume();
+  if (Score != 0) ShowBestPlayers(Score);
+  Repaint();
+  Scene->Reset(&Image1, &Image5, &Image3);
+}
+
+void TForm1::N4Click() {
+  ShowBestPlayers(0);
+  Repaint();
+  Resume();
+}
+
+void TForm1::OptionSoundClick() {
+  OptionSound->Checked = !OptionSound->Checked;
+  if (OptionSound->Checked) {
+    if (!DXSound1.Initialized()) {
+      try {
+        DXSound1.Initialize();
+      } catch (const std::exception&) {
+        OptionSound->Checked = false;  // stays enabled: the player may retry
+      }
+    }
+  } else {
+    DXSound1.Finalize();
+  }
+  Resume();
+}
+
+void TForm1::exit1Click() { Close(); }
+
+void TForm1::GamesAbout1Click() {
+  if (dialogs_ != nullptr) dialogs_->ShowAboutBox();
+}
+
+void TForm1::Demo1Click() {
+  Gear = 1;
+  DemoMode = !DemoMode;
+  Scene->Reset(&Image1, &Image5, &Image3);
+  Resume();
+}
+
+}  // namespace game

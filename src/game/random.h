@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace game {
+
+// The program's one random generator: a 32-bit linear congruential
+// generator, reseeded from the clock at the moments the game's rules name.
+// With a fixed run seed every reseed draws from a sequence fixed by that
+// seed instead, so a whole run replays exactly.
+class TRandom {
+ public:
+  // Uniform integer in 0..n-1 (0 when n <= 0).
+  int Next(int n);
+  void Reseed();
+  void SetRunSeed(std::optional<std::uint64_t> seed);
+  std::uint32_t Seed() const { return seed_; }
+
+ private:
+  std::uint32_t seed_ = 0;
+  std::optional<std::uint64_t> runSeed_;
+};
+
+TRandom& Rng();
+inline int Random(int n) { return Rng().Next(n); }
+inline void Randomize() { Rng().Reseed(); }
+
+}  // namespace game

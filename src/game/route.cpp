@@ -1,0 +1,61 @@
+#include "game/route.h"
+
+#include <array>
+#include <cmath>
+
+#include "game/angles.h"
+
+namespace game {
+
+namespace {
+
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+// Shots, the ship and the status panel are never struck.
+bool Strikable(const TTor& e) {
+  const std::string_view name = e.ClassName();
+  return name != "TRoute" && name != "TRocket" && name != "TSystemPanel";
+}
+
+}  // namespace
+
+void TRoute::Step(TCanvas& canvas, TList& list, int index) {
+  Y = Trunc(Y + DY);
+  X = Trunc(X + DX);
+  const int nextX = Trunc(X + DX);
+  const int nextY = Trunc(Y + DY);
+
+  canvas.Pen.Color = platform::FromBGR(0xFFD0);
+  canvas.Pen.Width = 3;
+  canvas.MoveTo(X, Y);
+  if (Active) canvas.LineTo(nextX, nextY);
+
+  // The right and bottom limits keep a 16-pixel margin.
+  if (Y + DY < 0 || X + DX < 0 || X + DX + 16 > 800 || Y + DY + 16 > 600) {
+    const auto self = list.Extract(index);
+    return;
+  }
+  if (!Active) return;
+
+  const std::array<platform::TPoint, 3> probes = {{
+      {nextX, nextY},
+      {X, Y},
+      {Trunc(X + DX / 2), Trunc(Y + DY / 2)},
+  }};
+  // Every target holding a probe point is struck, not only the first.
+  for (int i = 0; i < list.Count(); ++i) {
+    TTor& target = *list[i];
+    if (!Strikable(target)) continue;
+    TRect bounds;
+    target.GetBounds(bounds);
+    for (const auto& p : probes) {
+      if (PointInRect(p.X, p.Y, bounds)) {
+        target.Hit(i, &list);
+        Active = false;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,143 @@
+#include "game/scene.h"
+
+#include <exception>
+
+#include "game/entities.h"
+#include "game/globals.h"
+#include "game/random.h"
+#include "platform/input.h"
+
+namespace game {
+
+void AddLevelRocks(TAnimate& scene, int count, const TImage* atlas) {
+  for (int i = 0; i < count; ++i) {
+    const int y = Random(260);
+    const double dx = -Random(800) / 100.0;
+    const double dy = Random(700) / 100.0;
+    const int x = Random(400);
+    auto rock = std::make_unique<TTor>();
+    rock->Setup(10, x, y, dx, dy, atlas, nullptr);
+    rock->CreateBuffer();
+    scene.Add(std::move(rock));
+  }
+}
+
+namespace {
+
+bool IsAsteroid(const TTor& e) {
+  const std::string_view name = e.ClassName();
+  return name == "TTor" || name == "TOscoloc1" || name == "TOscoloc2";
+}
+
+}  // namespace
+
+TAnimate::TAnimate(TFrameTarget& targetCanvas, const TImage& background)
+    : BackBuffer(800, 600), Background(&background), TargetCanvas(&targetCanvas) {}
+
+TAnimate::~TAnimate() = default;
+
+void TAnimate::Render() {
+  AsteroidCount = 0;
+  TCanvas canvas(BackBuffer);
+  canvas.CopyRect({0, 0, 800, 600}, Background->Bitmap, {0, 0, 800, 600});
+  try {
+    int index = 0;
+    while (index < Objects.Count()) {
+      TTor* entity = Objects[index];
+      if (IsAsteroid(*entity)) ++AsteroidCount;
+      const int count = Objects.Count();
+      entity->Step(canvas, Objects, index);
+      // An entity that removed itself, or appended others, leaves its index
+      // to whatever now stands there.
+      if (Objects.Count() == count) ++index;
+    }
+  } catch (const std::exception&) {
+    // The pass ends early; the partly composed frame is still shown.
+  }
+  TargetCanvas->Draw(FieldLeft, FieldTop, BackBuffer);
+  FieldCleared = AsteroidCount == 0;
+}
+
+void TAnimate::Add(std::unique_ptr<TTor> entity) { Objects.Add(std::move(entity)); }
+
+void TAnimate::SetShip(std::unique_ptr<TRocket> ship) {
+  Ship = ship.get();
+  Objects.Add(std::move(ship));
+}
+
+void TAnimate::TrySpawnShip(const TImage* birthFrames, const TImage* atlas) {
+  const bool spaceHeld = Input != nullptr && Input->Keys(platform::vk::Space);
+  if (!spaceHeld && !DemoMode) return;
+
+  if (Lives == 0) {
+    auto over = std::make_unique<TGameMessage>();
+    over->Setup(0, 0, 0, 0, 0, atlas, nullptr);
+    over->Kind = TGameMessage::GameOver;
+    Objects.Add(std::move(over));
+    return;
+  }
+  if (Lives < 0 || BannerShowing || ShipInPlay || Ship != nullptr) return;
+
+  ShipInPlay = true;
+  auto birth = std::make_unique<TBIRTH>();
+  birth->Setup(0, 300, 151, 0, 0, birthFrames, atlas);
+  birth->SetScene(this);
+  birth->CreateBuffer();
+  Add(std::move(birth));
+}
+
+void TAnimate::NextLevel(const TImage* atlas) {
+  if (!FieldCleared || Level >= MaxLevel || !LevelStarted || Lives <= 0) return;
+  ++Level;
+  AddLevelRocks(*this, Level, atlas);
+
+  if (Ship != nullptr) {
+    const int at = Objects.IndexOf(Ship);
+    if (at >= 0) (void)Objects.Extract(at);  // its destructor clears Ship
+    Ship = nullptr;
+  }
+  ShipInPlay = false;
+  BannerShowing = true;
+
+  auto banner = std::make_unique<TGameMessage>();
+  banner->Setup(0, 100, 100, 0, 0, atlas, nullptr);
+  banner->Kind = TGameMessage::LevelCleared;
+  Objects.Add(std::move(banner));
+
+  Randomize();
+  LevelStarted = true;
+}
+
+void TAnimate::Reset(const TImage* atlas, const TImage* emptyPicture, const TImage* birthFrames) {
+  // Every entity gets one last step before it goes.
+  TCanvas canvas(BackBuffer);
+  while (Objects.Count() > 0) {
+    Objects[0]->Step(canvas, Objects, 0);
+    if (Objects.Count() > 0) (void)Objects.Extract(0);
+  }
+
+  ShipHealth = 0;
+  Score = 0;
+  BannerShowing = false;
+  LevelStarted = false;
+  Level = 1;
+  MaxLevel = 20;
+  Lives = 5;
+  Ship = nullptr;
+  ++GamesBegun;
+
+  auto title = std::make_unique<TTitle>();
+  title->CreateBuffer();
+  title->Setup(0, 150, 200, 0, 0, emptyPicture, birthFrames);
+  title->Start(this, atlas);
+  Add(std::move(title));
+
+  Randomize();
+
+  auto panel = std::make_unique<TSystemPanel>();
+  panel->Setup(10, 200, 400, 0, 0, nullptr, nullptr);
+  panel->Animate = this;
+  Add(std::move(panel));
+}
+
+}  // namespace game

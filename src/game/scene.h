@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+
+#include "game/tor.h"
+#include "platform/backend.h"
+
+namespace game {
+
+class TRocket;
+
+// Where a composed frame goes: the main window's canvas.
+class TFrameTarget {
+ public:
+  virtual ~TFrameTarget() = default;
+  virtual void Draw(int x, int y, const TBitmap& frame) = 0;
+};
+
+// The play field: owns every entity, composes each frame over the
+// backdrop, steps every entity once per pass, and holds level and lives.
+class TAnimate {
+ public:
+  TAnimate(TFrameTarget& targetCanvas, const TImage& background);
+  ~TAnimate();
+
+  void Render();
+  void Add(std::unique_ptr<TTor> entity);
+  void SetShip(std::unique_ptr<TRocket> ship);
+  void TrySpawnShip(const TImage* birthFrames, const TImage* atlas);
+  void NextLevel(const TImage* atlas);
+  void Reset(const TImage* atlas, const TImage* emptyPicture, const TImage* birthFrames);
+
+  TRocket* Ship = nullptr;
+  TBitmap BackBuffer;
+  const TImage* Background;
+  TFrameTarget* TargetCanvas;
+  TList Objects;
+  int Level = 1;
+  int MaxLevel = 20;
+  int Lives = 5;
+  // Games begun since the scene was made, the first one included.
+  int GamesBegun = 1;
+};
+
+// A level's large rocks: all in the upper left, drifting left and down,
+// each drawing Y, DX, DY, X in that order. Used by the level opening and
+// by the next level.
+void AddLevelRocks(TAnimate& scene, int count, const TImage* atlas);
+
+}  // namespace game

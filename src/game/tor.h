@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/picture.h"
+
+namespace game {
+
+using platform::TBitmap;
+using platform::TCanvas;
+using platform::TImage;
+using platform::TRect;
+
+class TTor;
+
+// The scene's ordered entity list. It owns its entities; an entity that
+// ends takes itself out with Extract and so is destroyed when the pointer
+// it holds goes out of scope, at the end of its own Step.
+class TList {
+ public:
+  int Count() const { return static_cast<int>(items_.size()); }
+  TTor* operator[](int index) const { return items_[static_cast<std::size_t>(index)].get(); }
+  void Add(std::unique_ptr<TTor> entity) { items_.push_back(std::move(entity)); }
+  [[nodiscard]] std::unique_ptr<TTor> Extract(int index);
+  // Index of the entity, or -1.
+  int IndexOf(const TTor* entity) const;
+
+ private:
+  std::vector<std::unique_ptr<TTor>> items_;
+};
+
+// The base of every entity on the field, and the large asteroid itself.
+class TTor {
+ public:
+  TTor() = default;
+  TTor(const TTor&) = delete;
+  TTor& operator=(const TTor&) = delete;
+  virtual ~TTor() = default;  // Buffer goes with the object
+
+  // Exact class name: the scene, the shots and the demo pilot tell kinds
+  // apart by it, never treating a derived class as its base.
+  virtual std::string_view ClassName() const { return "TTor"; }
+
+  virtual void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
+                     const TImage* auxImage);
+  virtual void Step(TCanvas& canvas, TList& list, int index);
+  virtual void Hit(int index, TList* list);
+  virtual void GetBounds(TRect& r) const;
+
+  // Appends the entity to the main window's scene, which takes ownership.
+  static void AddToScene(std::unique_ptr<TTor> entity);
+  void CreateBuffer();
+  void DropPrize();
+
+  const TImage* Image = nullptr;
+  const TImage* AuxImage = nullptr;
+  int Points = 0;
+  int Columns = 0;
+  int StripTop = 0;
+  int Frame = 0;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  double DX = 0;
+  double DY = 0;
+  bool Exploding = false;
+  bool Active = false;
+  std::unique_ptr<TBitmap> Buffer;
+
+ protected:
+  // Source rectangle of frame `frame` of this entity's strip.
+  TRect FrameRect(int frame) const;
+  // Explosion cell `frame` (64 x 64 cells, six per row, from y 880).
+  static TRect ExplosionRect(int frame);
+  // Draws src of Image at (x, y) scaled to w x h: through Buffer with its
+  // bottom-left colour left out, or straight and opaque without one.
+  void DrawImage(TCanvas& canvas, const TRect& src, int x, int y, int w, int h);
+  // The rock movement: minimum speed, bounce inside the field, truncation.
+  void MoveAndBounce();
+  // A destroyed rock's points, scaled by the ship's health.
+  void AddPoints() const;
+};
+
+}  // namespace game

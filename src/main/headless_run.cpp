@@ -1,0 +1,97 @@
+#include "main/headless_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "game/dtest.h"
+#include "game/random.h"
+#include "main/frame_file.h"
+#include "main/key_script.h"
+#include "main/trace.h"
+#include "platform/headless/headless_backend.h"
+
+namespace app {
+
+int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
+  KeyScript keys;
+  if (!o.keysFile.empty()) {
+    std::ifstream file(o.keysFile);
+    if (!file) {
+      err << "vantor: cannot read keys file '" << o.keysFile << "'\n";
+      return 2;
+    }
+    try {
+      keys = KeyScript::Parse(file);
+    } catch (const std::runtime_error& e) {
+      err << "vantor: " << e.what() << '\n';
+      return 2;
+    }
+  }
+  if (!o.framesDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.framesDir, ec);
+    if (ec) {
+      err << "vantor: cannot create frames directory '" << o.framesDir << "'\n";
+      return 2;
+    }
+  }
+
+  game::ResetGlobals();
+  game::Rng().SetRunSeed(o.seed);
+  platform::HeadlessBackend backend;
+  // No dialogs: a headless run never touches the player's score file.
+  game::TForm1 form(backend, nullptr);
+  if (o.demo) form.Demo1Click();
+  backend.Recorder().TakePlays();
+  // The game the run starts with counts as the first one begun.
+  const int gamesAtStart = form.Scene->GamesBegun - 1;
+
+  int highestLevel = form.Scene->Level;
+  std::vector<int> endedScores;
+  int scoreBefore = game::Score;
+  for (long long tick = 1; tick <= o.ticks; ++tick) {
+    for (const KeyEvent& k : keys.At(tick)) {
+      if (k.down) {
+        backend.PressKey(k.code);
+      } else {
+        backend.ReleaseKey(k.code);
+      }
+    }
+    const int gamesBefore = form.Scene->GamesBegun;
+    // A paused game runs no tick, as with the real timer.
+    if (form.Timer1.Enabled) form.DXTimer1Timer();
+    if (form.Scene->GamesBegun != gamesBefore) endedScores.push_back(scoreBefore);
+    scoreBefore = game::Score;
+    highestLevel = std::max(highestLevel, form.Scene->Level);
+
+    const std::vector<int> sounds = backend.Recorder().TakePlays();
+    if (o.trace) out << StateJson(form, tick, sounds) << '\n';
+    if (!o.framesDir.empty() && tick % o.frameEvery == 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame_%06lld.bmp", tick);
+      try {
+        WriteBmp24((std::filesystem::path(o.framesDir) / name).string(), form.Scene->BackBuffer);
+      } catch (const std::runtime_error& e) {
+        err << "vantor: " << e.what() << '\n';
+        return 1;
+      }
+    }
+  }
+  if (!o.trace) {
+    std::string extra = "\"highestLevel\":" + std::to_string(highestLevel) +
+                        ",\"gamesBegun\":" + std::to_string(form.Scene->GamesBegun - gamesAtStart) + ",\"endedGameScores\":[";
+    for (std::size_t i = 0; i < endedScores.size(); ++i) {
+      if (i > 0) extra += ',';
+      extra += std::to_string(endedScores[i]);
+    }
+    extra += ']';
+    out << StateJson(form, o.ticks, {}, extra) << '\n';
+  }
+  out.flush();
+  return 0;
+}
+
+}  // namespace app

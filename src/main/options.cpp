@@ -1,0 +1,104 @@
+#include "main/options.h"
+
+#include <charconv>
+
+namespace app {
+
+const char* const kUsage =
+    "Usage: vantor [--demo]\n"
+    "       vantor --headless --ticks N [--seed S] [--demo] [--keys FILE] [--trace]\n"
+    "              [--frames DIR [--frame-every K]]\n"
+    "\n"
+    "  --demo            the demo pilot flies the ship\n"
+    "  --headless        run the game logic without window, sound or waiting\n"
+    "  --ticks N         number of game ticks to run (headless)\n"
+    "  --seed S          fix every reseed of the random generator, so a run replays exactly\n"
+    "  --keys FILE       scripted keys: lines 'TICK KEY down|up'\n"
+    "  --trace           print one JSON line of game state after every tick\n"
+    "  --frames DIR      write the composed 800x600 frame as a BMP file into DIR\n"
+    "  --frame-every K   write every K-th frame (default 1)\n"
+    "  --help            show this text\n";
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  auto value = [&](std::size_t& i, const std::string& flag) -> const std::string* {
+    if (i + 1 >= args.size()) {
+      error = flag + " needs a value";
+      return nullptr;
+    }
+    return &args[++i];
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--ticks") {
+      const std::string* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      if (!ParseNumber(*v, o.ticks) || o.ticks < 0) {
+        error = "--ticks needs a whole number of 0 or more, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      const std::string* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      std::uint64_t seed = 0;
+      if (!ParseNumber(*v, seed)) {
+        error = "--seed needs a whole number, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (a == "--keys") {
+      const std::string* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      o.keysFile = *v;
+    } else if (a == "--frames") {
+      const std::string* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      o.framesDir = *v;
+    } else if (a == "--frame-every") {
+      const std::string* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      if (!ParseNumber(*v, o.frameEvery) || o.frameEvery < 1) {
+        error = "--frame-every needs a whole number of 1 or more, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown argument '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  if (o.help) return o;
+  if (o.headless && o.ticks < 0) {
+    error = "--headless needs --ticks N";
+    return std::nullopt;
+  }
+  if (!o.headless && (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace || !o.framesDir.empty())) {
+    error = "--ticks, --seed, --keys, --trace and --frames need --headless";
+    return std::nullopt;
+  }
+  if (o.framesDir.empty() && o.frameEvery != 1) {
+    error = "--frame-every needs --frames";
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool demo = false;
+  long long ticks = -1;
+  std::optional<std::uint64_t> seed;
+  std::string keysFile;
+  bool trace = false;
+  std::string framesDir;
+  long long frameEvery = 1;
+};
+
+// Parses the command line; on a bad argument returns nothing and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+#include "platform/input.h"
+#include "platform/menu.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+namespace platform {
+
+enum class TCursor { None, Arrow };
+
+// A face of the program's one typeface (DejaVu Sans), for dialog text.
+struct TFontSpec {
+  int PixelHeight = 13;  // em height in pixels
+  bool Bold = false;
+  bool Underline = false;
+};
+
+// What the main window hands the backend: the handlers of its messages.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  // The window needs repainting (expose, or an immediate repaint).
+  virtual void Paint() = 0;
+  // The raw key-down message, with the virtual-key code.
+  virtual void KeyDown(int code) = 0;
+  // The system asks the window to close.
+  virtual void CloseRequested() = 0;
+};
+
+// A borderless, centred, modal dialog window. The backend draws its client
+// area through Paint and feeds it input until Closed() turns true.
+class ModalWindow {
+ public:
+  virtual ~ModalWindow() = default;
+  virtual TSize ClientSize() const = 0;
+  virtual void Paint(TBitmap& client) = 0;
+  virtual void KeyDown(int code) = 0;
+  virtual void MouseDown(int x, int y, bool doubleClick) = 0;
+  virtual void MouseUp(int x, int y) = 0;
+  virtual void TextInput(std::string_view utf8) = 0;
+  virtual bool Closed() const = 0;
+};
+
+// The one interface through which the game reaches the system: the window,
+// its menu and cursor, the keyboard, sound output, the frame timer's loop
+// and modal dialogs. Two implementations: SDL and headless.
+class Backend : public KeySource {
+ public:
+  ~Backend() override = default;
+
+  virtual TSize ScreenSize() const = 0;
+
+  // Shows the main window (borderless, covering the screen, black) with
+  // its menu; the backend keeps both references until the window closes.
+  virtual void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) = 0;
+  // Copies a frame onto the window's canvas at (x, y), opaque, and shows it.
+  virtual void Present(const TBitmap& frame, int x, int y) = 0;
+  virtual void SetCursor(TCursor cursor) = 0;
+
+  // Runs the message loop until Quit: messages, then the frame timer from
+  // idle time while the window is active, sleeping until the next deadline.
+  virtual void Run() = 0;
+  virtual void Quit() = 0;
+
+  // Shows a dialog modally: a nested loop in which the main window keeps
+  // repainting and, while its timer is enabled, ticking.
+  virtual void RunModal(ModalWindow& window) = 0;
+
+  virtual AudioDevice& Audio() = 0;
+
+  // Dialog text: UTF-8, anti-aliased onto the bitmap with the line's
+  // top-left corner at (x, y); clipped at the bitmap's edges.
+  virtual void DrawText(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
+                        TColor color) = 0;
+  // The size of that line: advance width and the font's line height.
+  virtual TSize TextExtent(std::string_view utf8, const TFontSpec& font) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,158 @@
+#include "platform/bitmap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
+
+void TBitmap::SetSize(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  const std::size_t needed = static_cast<std::size_t>(width_) * height_;
+  if (pixels_.size() < needed) pixels_.resize(needed, 0);
+}
+
+void TBitmap::Fill(TColor c) {
+  std::fill_n(pixels_.begin(), static_cast<std::size_t>(width_) * height_, c);
+}
+
+void TCanvas::CopyRect(const TRect& dst, const TBitmap& source, const TRect& src) {
+  const int dw = dst.Width();
+  const int dh = dst.Height();
+  const int sw = src.Width();
+  const int sh = src.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  TBitmap& out = *target_;
+
+  const int x0 = std::max(dst.Left, 0);
+  const int x1 = std::min(dst.Right, out.Width());
+  const int y0 = std::max(dst.Top, 0);
+  const int y1 = std::min(dst.Bottom, out.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+
+  auto srcX = [&](int x) {
+    return src.Left + static_cast<int>(static_cast<long long>(x - dst.Left) * sw / dw);
+  };
+  auto srcY = [&](int y) {
+    return src.Top + static_cast<int>(static_cast<long long>(y - dst.Top) * sh / dh);
+  };
+
+  if (dw == sw) {
+    // Unscaled: straight row copies, clipped against the source too.
+    const int cx0 = std::max(x0, dst.Left + (0 - src.Left));
+    const int cx1 = std::min(x1, dst.Left + (source.Width() - src.Left));
+    if (cx0 >= cx1) return;
+    for (int y = y0; y < y1; ++y) {
+      const int sy = srcY(y);
+      if (sy < 0 || sy >= source.Height()) continue;
+      std::memcpy(out.Row(y) + cx0, source.Row(sy) + srcX(cx0),
+                  static_cast<std::size_t>(cx1 - cx0) * sizeof(TColor));
+    }
+    return;
+  }
+
+  for (int y = y0; y < y1; ++y) {
+    const int sy = srcY(y);
+    if (sy < 0 || sy >= source.Height()) continue;
+    const TColor* in = source.Row(sy);
+    TColor* row = out.Row(y);
+    for (int x = x0; x < x1; ++x) {
+      const int sx = srcX(x);
+      if (sx >= 0 && sx < source.Width()) row[x] = in[sx];
+    }
+  }
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& source) {
+  if (source.Empty()) return;
+  if (!source.Transparent) {
+    CopyRect({x, y, x + source.Width(), y + source.Height()}, source,
+             {0, 0, source.Width(), source.Height()});
+    return;
+  }
+  TBitmap& out = *target_;
+  const TColor key = source.TransparentColor();
+  const int x0 = std::max(x, 0);
+  const int x1 = std::min(x + source.Width(), out.Width());
+  const int y0 = std::max(y, 0);
+  const int y1 = std::min(y + source.Height(), out.Height());
+  for (int yy = y0; yy < y1; ++yy) {
+    const TColor* in = source.Row(yy - y) - x;
+    TColor* row = out.Row(yy);
+    for (int xx = x0; xx < x1; ++xx) {
+      if (in[xx] != key) row[xx] = in[xx];
+    }
+  }
+}
+
+void TCanvas::FillRect(const TRect& r, TColor c) {
+  TBitmap& out = *target_;
+  const int x0 = std::max(r.Left, 0);
+  const int x1 = std::min(r.Right, out.Width());
+  const int y0 = std::max(r.Top, 0);
+  const int y1 = std::min(r.Bottom, out.Height());
+  for (int y = y0; y < y1; ++y) std::fill(out.Row(y) + x0, out.Row(y) + x1, c);
+}
+
+// A round pen tip of Pen.Width pixels centred on (cx, cy).
+void TCanvas::Stamp(int cx, int cy) {
+  const int w = Pen.Width;
+  if (w <= 1) {
+    if (cx >= 0 && cy >= 0 && cx < target_->Width() && cy < target_->Height())
+      target_->SetPixel(cx, cy, Pen.Color);
+    return;
+  }
+  const int lo = -(w - 1) / 2;
+  const int hi = w / 2;
+  // Measured in half pixels: the tip's centre lies half a pixel off for even widths.
+  const int centre2 = (w % 2 == 0) ? 1 : 0;
+  const int limit = w * w + 1;
+  for (int dy = lo; dy <= hi; ++dy) {
+    const int y = cy + dy;
+    if (y < 0 || y >= target_->Height()) continue;
+    const int ey = 2 * dy - centre2;
+    for (int dx = lo; dx <= hi; ++dx) {
+      const int x = cx + dx;
+      if (x < 0 || x >= target_->Width()) continue;
+      const int ex = 2 * dx - centre2;
+      if (ex * ex + ey * ey <= limit) target_->SetPixel(x, y, Pen.Color);
+    }
+  }
+}
+
+void TCanvas::LineTo(int x, int y) {
+  int x0 = penPos_.X;
+  int y0 = penPos_.Y;
+  const int dx = std::abs(x - x0);
+  const int dy = -std::abs(y - y0);
+  const int sx = x0 < x ? 1 : -1;
+  const int sy = y0 < y ? 1 : -1;
+  // A one-pixel pen leaves out the end point; wide pens have round caps at both ends.
+  const bool includeEnd = Pen.Width > 1;
+  int err = dx + dy;
+  // Skip points whose whole tip would miss the canvas: long lines far outside cost nothing.
+  const int reach = Pen.Width;
+  for (;;) {
+    const bool atEnd = (x0 == x && y0 == y);
+    if (atEnd && !includeEnd) break;
+    if (x0 > -reach && y0 > -reach && x0 < target_->Width() + reach &&
+        y0 < target_->Height() + reach)
+      Stamp(x0, y0);
+    if (atEnd) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+  penPos_ = {x, y};
+}
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sdl/text_service.h"
+
+namespace platform {
+
+// Records what a sound device would have played, and plays nothing.
+class RecordingAudio : public AudioDevice {
+ public:
+  void Open() override;
+  void Close() override { open_ = false; }
+  void Load(int, std::span<const std::uint8_t>) override {}
+  void Play(int item, int volume) override;
+  void SetVolume(int, int) override {}
+
+  bool IsOpen() const { return open_; }
+  // Items started since the last call, in order.
+  std::vector<int> TakePlays();
+  // Makes the next Open fail, as a missing sound card would.
+  bool FailOpen = false;
+
+ private:
+  bool open_ = false;
+  std::vector<int> plays_;
+};
+
+// No window, no sound device, no waiting: keys come from a script and
+// dialogs close at once.
+class HeadlessBackend : public Backend {
+ public:
+  explicit HeadlessBackend(TSize screen = {800, 600}) : screen_(screen) {}
+
+  TSize ScreenSize() const override { return screen_; }
+  void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) override;
+  void Present(const TBitmap& frame, int x, int y) override;
+  void SetCursor(TCursor cursor) override { cursor_ = cursor; }
+  void Run() override {}
+  void Quit() override { quit_ = true; }
+  void RunModal(ModalWindow&) override { ++modalCount_; }
+  AudioDevice& Audio() override { return audio_; }
+  KeySet ReadKeys() override;
+  // Real text, so dialogs render the same as on screen.
+  void DrawText(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
+                TColor color) override {
+    text_.Draw(target, x, y, utf8, font, color);
+  }
+  TSize TextExtent(std::string_view utf8, const TFontSpec& font) override { return text_.Extent(utf8, font); }
+
+  // Scripted keyboard. A key-down also sends the window its key-down message.
+  void PressKey(int code);
+  void ReleaseKey(int code);
+
+  RecordingAudio& Recorder() { return audio_; }
+  TCursor Cursor() const { return cursor_; }
+  bool QuitRequested() const { return quit_; }
+  int ModalCount() const { return modalCount_; }
+  int PresentCount() const { return presentCount_; }
+  // The last frame presented (it stays owned by whoever presented it).
+  const TBitmap* LastFrame() const { return lastFrame_; }
+  TPoint LastFramePos() const { return lastPos_; }
+  WindowEvents* Events() const { return events_; }
+  TMainMenu* Menu() const { return menu_; }
+  TDXTimer* Timer() const { return timer_; }
+
+ private:
+  TSize screen_;
+  WindowEvents* events_ = nullptr;
+  TMainMenu* menu_ = nullptr;
+  TDXTimer* timer_ = nullptr;
+  RecordingAudio audio_;
+  sdl::TextService text_;
+  KeySet held_;
+  KeySet tapped_;
+  TCursor cursor_ = TCursor::None;
+  bool quit_ = false;
+  int modalCount_ = 0;
+  int presentCount_ = 0;
+  const TBitmap* lastFrame_ = nullptr;
+  TPoint lastPos_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+
+namespace platform {
+
+// Windows virtual-key codes the game and the platform layer name.
+namespace vk {
+constexpr int Enter = 13;
+constexpr int Shift = 16;
+constexpr int Control = 17;
+constexpr int Menu = 18;  // Alt
+constexpr int Escape = 27;
+constexpr int Space = 32;
+constexpr int Left = 37;
+constexpr int Up = 38;
+constexpr int Right = 39;
+constexpr int Down = 40;
+constexpr int Numpad2 = 98;
+constexpr int Numpad4 = 100;
+constexpr int Numpad6 = 102;
+constexpr int Numpad8 = 104;
+constexpr int F2 = 113;
+constexpr int Backslash = 220;
+}  // namespace vk
+
+using KeySet = std::bitset<256>;
+
+// Where the keyboard device reads from: the backend's key state.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Keys held now, plus keys pressed since the last read even if already
+  // released, so a quick tap is never lost. Nothing while the window is inactive.
+  virtual KeySet ReadKeys() = 0;
+};
+
+enum class TInputState { Up, Down, Left, Right };
+
+// The keyboard input device: one Update per tick, the four direction states
+// bound to three keys each, and key-down by virtual-key code.
+class TDXInput {
+ public:
+  explicit TDXInput(KeySource& source) : source_(&source) {}
+
+  void Update();
+
+  bool State(TInputState s) const { return states_[static_cast<int>(s)]; }
+  // Down at the last Update; any code outside 1..255 reads as not down.
+  bool Keys(int code) const { return code >= 1 && code <= 255 && keys_[code]; }
+
+  static constexpr std::array<std::array<int, 3>, 4> Assigns = {{
+      {75, vk::Up, vk::Numpad8},    // up: K, arrow, pad 8
+      {74, vk::Down, vk::Numpad2},  // down: J, arrow, pad 2
+      {72, vk::Left, vk::Numpad4},  // left: H, arrow, pad 4
+      {76, vk::Right, vk::Numpad6}  // right: L, arrow, pad 6
+  }};
+
+ private:
+  KeySource* source_;
+  KeySet keys_;
+  std::array<bool, 4> states_{};
+};
+
+}  // namespace platform
