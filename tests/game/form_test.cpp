@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "game_fixture.h"
+#include "platform/input.h"
+
+namespace {
+
+using gametest::GameTest;
+using platform::TCursor;
+
+class FormTest : public GameTest {
+ protected:
+  bool Running() {
+    const bool running = form->Timer1.Enabled;
+    EXPECT_EQ(form->Games1->Visible, !running);
+    EXPECT_EQ(form->About1->Visible, !running);
+    EXPECT_EQ(backend.Cursor(), running ? TCursor::None : TCursor::Arrow);
+    return running;
+  }
+};
+
+TEST_F(FormTest, StartsRunningWithTheMenuBuilt) {
+  EXPECT_TRUE(Running());
+  const std::vector<std::pair<platform::TMenuItem*, std::string>> captions = {
+      {form->Games1, "Game"},        {form->N1, "Continue"}, {form->NewGame1, "New Game"},
+      {form->N4, "Best Players"},    {form->N5, "-"},        {form->OptionSound, "Sound"},
+      {form->N2, "-"},               {form->exit1, "Exit"},  {form->About1, "&?"},
+      {form->GamesAbout1, "About ... "}};
+  for (const auto& [item, caption] : captions) EXPECT_EQ(item->Caption, caption);
+  EXPECT_EQ(form->About1->DisplayCaption(), "?");
+  EXPECT_EQ(form->Games1->Items().size(), 7u);
+  EXPECT_TRUE(form->OptionSound->Checked);
+  EXPECT_TRUE(form->OptionSound->Enabled);
+  EXPECT_EQ(form->DXWaveList1.Volume(7), -2000);
+  EXPECT_EQ(form->DXWaveList1.Volume(6), -1200);
+  EXPECT_EQ(game::FieldLeft, 0);
+}
+
+TEST_F(FormTest, EscTogglesPauseAndOtherKeysDoNothing) {
+  backend.PressKey('A');
+  EXPECT_TRUE(Running());
+  backend.PressKey(platform::vk::Escape);
+  EXPECT_FALSE(Running());
+  backend.PressKey(platform::vk::Space);
+  EXPECT_FALSE(Running());
+  backend.PressKey(platform::vk::Escape);
+  EXPECT_TRUE(Running());
+  backend.PressKey(platform::vk::Escape);
+  form->N1->Click();  // "Continue"
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(FormTest, MenuCommands) {
+  // "Best Players" shows the table with 0 and resumes.
+  backend.PressKey(platform::vk::Escape);
+  form->N4->Click();
+  EXPECT_EQ(dialogs.bestPlayers, std::vector<int>{0});
+  EXPECT_TRUE(Running());
+
+  // "New Game" with score 0: no dialog, a fresh opening.
+  backend.PressKey(platform::vk::Escape);
+  for (int i = 0; i < 10; ++i) Tick();
+  form->NewGame1->Click();
+  EXPECT_EQ(dialogs.bestPlayers.size(), 1u);
+  EXPECT_TRUE(Running());
+  EXPECT_EQ(Objects()[0]->ClassName(), "TTitle");
+
+  // With a score it offers the score first.
+  game::Score = 120;
+  form->NewGame1->Click();
+  EXPECT_EQ(dialogs.bestPlayers.back(), 120);
+  EXPECT_EQ(game::Score, 0);
+
+  form->GamesAbout1->Click();
+  EXPECT_EQ(dialogs.aboutBoxes, 1);
+}
+
+TEST(FormCloseTest, ClosingOffersANonZeroScoreThenEnds) {
+  for (const int score : {0, 75}) {
+    game::ResetGlobals();
+    platform::HeadlessBackend backend;
+    gametest::FakeDialogs dialogs;
+    game::TForm1 form(backend, &dialogs);
+    game::Score = score;
+    form.exit1->Click();
+    EXPECT_EQ(dialogs.bestPlayers, score == 0 ? std::vector<int>{} : std::vector<int>{score});
+    EXPECT_TRUE(backend.QuitRequested());
+  }
+  game::ResetGlobals();
+}
+
+TEST_F(FormTest, SoundOption) {
+  auto& audio = backend.Recorder();
+  ASSERT_TRUE(audio.IsOpen());
+  backend.PressKey(platform::vk::Escape);
+  form->OptionSound->Click();
+  EXPECT_FALSE(form->OptionSound->Checked);
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_TRUE(Running());
+  game::PlaySound(3);
+  EXPECT_TRUE(Sounds().empty()) << "plays are skipped while the device is off";
+
+  // Failing from the menu: unchecked but still enabled, so the player may retry.
+  audio.FailOpen = true;
+  form->OptionSound->Click();
+  EXPECT_FALSE(form->OptionSound->Checked);
+  EXPECT_TRUE(form->OptionSound->Enabled);
+  audio.FailOpen = false;
+  form->OptionSound->Click();
+  EXPECT_TRUE(form->OptionSound->Checked);
+  EXPECT_TRUE(audio.IsOpen());
+}
+
+TEST(FormStartTest, FailedSoundAtStartGreysTheOption) {
+  game::ResetGlobals();
+  platform::HeadlessBackend backend({1024, 768});
+  backend.Recorder().FailOpen = true;
+  game::TForm1 form(backend, nullptr);
+  EXPECT_FALSE(form.OptionSound->Checked);
+  EXPECT_FALSE(form.OptionSound->Enabled);
+  form.OptionSound->Click();  // greyed: a click does nothing
+  EXPECT_FALSE(form.OptionSound->Checked);
+  EXPECT_EQ(game::FieldLeft, 112);
+  EXPECT_EQ(game::FieldTop, 84);
+}
+
+TEST(FormStartTest, SmallScreensCutTheFieldOff) {
+  game::ResetGlobals();
+  platform::HeadlessBackend backend({640, 480});
+  game::TForm1 form(backend, nullptr);
+  EXPECT_EQ(game::FieldLeft, -80);
+  EXPECT_EQ(game::FieldTop, -60);
+  form.FormPaint();
+  EXPECT_EQ(backend.LastFramePos(), (platform::TPoint{-80, -60}));
+}
+
+TEST_F(FormTest, GameOverWithAScorePausesAndShowsTheTable) {
+  for (int i = 0; i < 6; ++i) Tick();
+  Scene().Lives = 0;
+  game::Score = 57;
+  Tick();
+  EXPECT_EQ(dialogs.bestPlayers, std::vector<int>{57});
+  EXPECT_FALSE(Running());
+  EXPECT_EQ(game::Score, 0);
+  EXPECT_EQ(Scene().Lives, 5);
+  // "Continue" starts the new game's opening.
+  form->N1->Click();
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(FormTest, GameOverWithoutScoreOrInDemoGoesOnAtOnce) {
+  Scene().Lives = 0;
+  Tick();
+  EXPECT_TRUE(dialogs.bestPlayers.empty());
+  EXPECT_TRUE(Running());
+  EXPECT_EQ(Scene().Lives, 5);
+
+  form->Demo1Click();
+  EXPECT_TRUE(game::DemoMode);
+  EXPECT_EQ(game::Gear, 1);
+  Scene().Lives = 0;
+  game::Score = 40;
+  Tick();
+  EXPECT_TRUE(dialogs.bestPlayers.empty());
+  EXPECT_TRUE(Running());
+}
+
+TEST_F(FormTest, DemoResetsOnReachingTheLastLevel) {
+  form->Demo1Click();
+  Scene().Level = Scene().MaxLevel;
+  Tick();
+  EXPECT_EQ(Scene().Level, 1);
+  form->Demo1Click();
+  EXPECT_FALSE(game::DemoMode);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "main/headless_run.h"
+#include "main/key_script.h"
+#include "main/options.h"
+
+namespace {
+
+std::string Run(const std::vector<std::string>& args, int* code = nullptr) {
+  std::string error;
+  const auto options = app::ParseOptions(args, error);
+  EXPECT_TRUE(options) << error;
+  std::ostringstream out;
+  std::ostringstream err;
+  const int rc = app::RunHeadless(*options, out, err);
+  if (code != nullptr) *code = rc;
+  return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::filesystem::path TempFile(const std::string& name, const std::string& content) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path) << content;
+  return path;
+}
+
+TEST(HeadlessTest, OpeningShowsInTheTrace) {
+  const auto lines = Lines(Run({"--headless", "--ticks", "8", "--trace", "--seed", "1"}));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_NE(lines[2].find("\"tick\":3,"), std::string::npos);
+  EXPECT_NE(lines[2].find("\"sounds\":[1]"), std::string::npos);
+  for (int t : {0, 1, 3, 4}) EXPECT_NE(lines[t].find("\"sounds\":[]"), std::string::npos) << t;
+  EXPECT_NE(lines[4].find("\"class\":\"TTitle\""), std::string::npos);
+  EXPECT_EQ(lines[4].find("\"class\":\"TTor\""), std::string::npos);
+  EXPECT_EQ(lines[5].find("\"class\":\"TTitle\""), std::string::npos);
+  EXPECT_NE(lines[5].find("\"class\":\"TTor\""), std::string::npos);
+  EXPECT_NE(lines[5].find("\"class\":\"TBIRTH\""), std::string::npos);
+}
+
+TEST(HeadlessTest, SameSeedAndKeysReplayExactly) {
+  const auto keys = TempFile("vantor_replay_keys.txt",
+                             "# fly and shoot\n20 Space down\n24 Space up\n30 Left down\n40 Left up\n"
+                             "40 Up down\n60 up up\n61 Space down\n");
+  const std::vector<std::string> args = {"--headless", "--ticks", "400", "--trace", "--seed", "7",
+                                         "--keys",     keys.string()};
+  const std::string first = Run(args);
+  EXPECT_EQ(first, Run(args));
+  EXPECT_NE(first, Run({"--headless", "--ticks", "400", "--trace", "--seed", "8", "--keys", keys.string()}));
+  std::filesystem::remove(keys);
+}
+
+TEST(HeadlessTest, FinalLineCarriesRunTotals) {
+  const auto lines = Lines(Run({"--headless", "--ticks", "30", "--seed", "3"}));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"tick\":30,"), std::string::npos);
+  EXPECT_NE(lines[0].find("\"highestLevel\":1"), std::string::npos);
+  EXPECT_NE(lines[0].find("\"gamesBegun\":1"), std::string::npos);
+}
+
+TEST(HeadlessTest, FramesAreWritten) {
+  const auto dir = std::filesystem::temp_directory_path() / "vantor_frames_test";
+  std::filesystem::remove_all(dir);
+  Run({"--headless", "--ticks", "6", "--seed", "1", "--frames", dir.string(), "--frame-every", "3"});
+  EXPECT_TRUE(std::filesystem::exists(dir / "frame_000003.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "frame_000006.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame_000004.bmp"));
+  EXPECT_EQ(std::filesystem::file_size(dir / "frame_000006.bmp"), 54u + 800 * 600 * 3);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HeadlessTest, BadArguments) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--headless"},
+      {"--headless", "--ticks", "x"},
+      {"--headless", "--ticks", "-3"},
+      {"--headless", "--ticks"},
+      {"--ticks", "5"},
+      {"--headless", "--ticks", "5", "--frame-every", "2"},
+      {"--bogus"},
+  };
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions(args, error)) << args.back();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(HeadlessTest, KeyScriptNamesAndErrors) {
+  std::istringstream good("1 Space down\n2 num8 down\n3 220 up\n4 a down\n5 3 down\n6 Backslash down\n");
+  const app::KeyScript script = app::KeyScript::Parse(good);
+  EXPECT_EQ(script.At(1)[0].code, 32);
+  EXPECT_EQ(script.At(2)[0].code, 104);
+  EXPECT_FALSE(script.At(3)[0].down);
+  EXPECT_EQ(script.At(4)[0].code, 'A');
+  EXPECT_EQ(script.At(5)[0].code, '3');
+  EXPECT_EQ(script.At(6)[0].code, 220);
+  EXPECT_TRUE(script.At(7).empty());
+
+  for (const std::string bad : {"1 Space sideways", "0 Space down", "x Space down", "1 Nope down",
+                                "1 Space down extra", "1 300 down"}) {
+    std::istringstream in("5 Space down\n" + bad + "\n");
+    try {
+      app::KeyScript::Parse(in);
+      ADD_FAILURE() << bad;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(HeadlessTest, CommandLineExitCodes) {
+  const std::string bin = VANTOR_BINARY;
+  EXPECT_EQ(std::system((bin + " --help > /dev/null").c_str()), 0);
+  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --headless 2> /dev/null").c_str())), 2);
+  const auto keys = TempFile("vantor_bad_keys.txt", "1 Space down\nnonsense\n");
+  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --headless --ticks 3 --keys " + keys.string() + " 2> /dev/null").c_str())),
+            2);
+  std::filesystem::remove(keys);
+}
+
+}  // namespace
