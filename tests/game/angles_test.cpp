@@ -92,7 +92,7 @@ TEST_F(AnglesTest, AngleToBearings) {
 TEST_F(AnglesTest, PointInRectIsStrict) {
   const platform::TRect r{0, 0, 10, 10};
   EXPECT_TRUE(game::PointInRect(5, 5, r));
-  for (const auto [x, y] : {std::pair{0, 5}, {10, 5}, {5, 0}, {5, 10}, {-1, 5}})
+  for (const auto& [x, y] : {std::pair{0, 5}, {10, 5}, {5, 0}, {5, 10}, {-1, 5}})
     EXPECT_FALSE(game::PointInRect(x, y, r)) << x << "," << y;
   EXPECT_FALSE(game::PointInRect(5, 5, {10, 10, 0, 0}));
 }

@@ -76,7 +76,7 @@ TEST_F(BannerTest, DrawsItsCaptionStretchedIntoTheMiddle) {
     const auto& atlas = form->Image1.Bitmap;
     const platform::TRect& src = captions[kind - 1];
     // Corners and centre of the 160 x 80 rectangle at (320, 260).
-    for (const auto [dx, dy] : {std::pair{0, 0}, {159, 79}, {80, 40}}) {
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {159, 79}, {80, 40}}) {
       const int sx = src.Left + dx * src.Width() / 160;
       const int sy = src.Top + dy * src.Height() / 80;
       EXPECT_EQ(Frame().Pixel(320 + dx, 260 + dy), atlas.Pixel(sx, sy)) << kind;

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Run(const std::vector<std::string>& args, int* code = nullptr) {
+std::string RunGame(const std::vector<std::string>& args, int* code = nullptr) {
   std::string error;
   const auto options = app::ParseOptions(args, error);
   EXPECT_TRUE(options) << error;
@@ -37,7 +37,7 @@ std::filesystem::path TempFile(const std::string& name, const std::string& conte
 }
 
 TEST(HeadlessTest, OpeningShowsInTheTrace) {
-  const auto lines = Lines(Run({"--headless", "--ticks", "8", "--trace", "--seed", "1"}));
+  const auto lines = Lines(RunGame({"--headless", "--ticks", "8", "--trace", "--seed", "1"}));
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_NE(lines[2].find("\"tick\":3,"), std::string::npos);
   EXPECT_NE(lines[2].find("\"sounds\":[1]"), std::string::npos);
@@ -55,14 +55,14 @@ TEST(HeadlessTest, SameSeedAndKeysReplayExactly) {
                              "40 Up down\n60 up up\n61 Space down\n");
   const std::vector<std::string> args = {"--headless", "--ticks", "400", "--trace", "--seed", "7",
                                          "--keys",     keys.string()};
-  const std::string first = Run(args);
-  EXPECT_EQ(first, Run(args));
-  EXPECT_NE(first, Run({"--headless", "--ticks", "400", "--trace", "--seed", "8", "--keys", keys.string()}));
+  const std::string first = RunGame(args);
+  EXPECT_EQ(first, RunGame(args));
+  EXPECT_NE(first, RunGame({"--headless", "--ticks", "400", "--trace", "--seed", "8", "--keys", keys.string()}));
   std::filesystem::remove(keys);
 }
 
 TEST(HeadlessTest, FinalLineCarriesRunTotals) {
-  const auto lines = Lines(Run({"--headless", "--ticks", "30", "--seed", "3"}));
+  const auto lines = Lines(RunGame({"--headless", "--ticks", "30", "--seed", "3"}));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("\"tick\":30,"), std::string::npos);
   EXPECT_NE(lines[0].find("\"highestLevel\":1"), std::string::npos);
@@ -72,7 +72,7 @@ TEST(HeadlessTest, FinalLineCarriesRunTotals) {
 TEST(HeadlessTest, FramesAreWritten) {
   const auto dir = std::filesystem::temp_directory_path() / "vantor_frames_test";
   std::filesystem::remove_all(dir);
-  Run({"--headless", "--ticks", "6", "--seed", "1", "--frames", dir.string(), "--frame-every", "3"});
+  RunGame({"--headless", "--ticks", "6", "--seed", "1", "--frames", dir.string(), "--frame-every", "3"});
   EXPECT_TRUE(std::filesystem::exists(dir / "frame_000003.bmp"));
   EXPECT_TRUE(std::filesystem::exists(dir / "frame_000006.bmp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "frame_000004.bmp"));
