@@ -130,7 +130,8 @@ void TForm1::DemoPilot() {
 
   if (target != nullptr) {
     const double distance = std::sqrt(static_cast<double>(best));
-    const int r = AngleTo(a - (target->X + target->Width / 2), b - (target->Y + target->Height / 2));
+    const int r =
+        AngleTo(a - (target->X + target->Width / 2), b - (target->Y + target->Height / 2));
     const int goal = GoalHeading(r);
     // Numeric order, no wrap-around: it may turn the long way round.
     if (ship.Frame != goal) ship.Frame += ship.Frame < goal ? 1 : -1;

@@ -159,9 +159,10 @@ void TRocket::FlyingTick(TCanvas& canvas) {
   X = Trunc(X + DX);
   Y = Trunc(Y + DY);
 
-  const int h = Frame;
-  DrawImage(canvas, {64 * (h % 6), 64 * (h / 6), 64 * (h % 6) + 64, 64 * (h / 6) + 64}, X, Y,
-            64, 64);
+  // Heading cell h, from the top of the atlas.
+  const int left = 64 * (Frame % 6);
+  const int top = 64 * (Frame / 6);
+  DrawImage(canvas, {left, top, left + 64, top + 64}, X, Y, 64, 64);
 
   if (FireRequest == FireMark) {
     if (FireDelay < 2) {

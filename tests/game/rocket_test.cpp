@@ -90,10 +90,14 @@ TEST_F(RocketTest, ProbePointsFindContact) {
     bool contact;
   };
   const Case cases[] = {
-      {"centre", 0, 0, true},       {"nose", 24, 20, true},
-      {"nose mirrored in x", -24, 20, true}, {"nose mirrored in y", 24, -20, true},
-      {"half nose", 12, 10, true},  {"half mirrored in x", -12, 10, true},
-      {"half mirrored in y", 12, -10, true}, {"straight behind", -24, -20, false},
+      {"centre", 0, 0, true},
+      {"nose", 24, 20, true},
+      {"nose mirrored in x", -24, 20, true},
+      {"nose mirrored in y", 24, -20, true},
+      {"half nose", 12, 10, true},
+      {"half mirrored in x", -12, 10, true},
+      {"half mirrored in y", 12, -10, true},
+      {"straight behind", -24, -20, false},
       {"half behind", -12, -10, false},
   };
   for (const Case& c : cases) {
@@ -193,12 +197,17 @@ TEST_F(RocketTest, PrizesPayBenefitAndBonus) {
     int expectedHealth, expectedWeapon, expectedSuperShot, bonus;
   };
   const Case cases[] = {
-      {"health 84", [] { return std::unique_ptr<TTor>(new game::TPrizeLife); }, 84, 0, 0, 99, 0, 0, 5},
-      {"health 85 stays", [] { return std::unique_ptr<TTor>(new game::TPrizeLife); }, 85, 0, 0, 85, 0, 0, 5},
-      {"weapon", [] { return std::unique_ptr<TTor>(new game::TPrizeEnergy); }, 100, 0, 0, 100, 1, 0, 10},
-      {"third weapon", [] { return std::unique_ptr<TTor>(new game::TPrizeEnergy); }, 100, 2, 0, 100, 2, 0, 10},
+      {"health 84", [] { return std::unique_ptr<TTor>(new game::TPrizeLife); }, 84, 0, 0, 99, 0, 0,
+       5},
+      {"health 85 stays", [] { return std::unique_ptr<TTor>(new game::TPrizeLife); }, 85, 0, 0, 85,
+       0, 0, 5},
+      {"weapon", [] { return std::unique_ptr<TTor>(new game::TPrizeEnergy); }, 100, 0, 0, 100, 1, 0,
+       10},
+      {"third weapon", [] { return std::unique_ptr<TTor>(new game::TPrizeEnergy); }, 100, 2, 0, 100,
+       2, 0, 10},
       // The count is set back to 500, not added to.
-      {"super-shot", [] { return std::unique_ptr<TTor>(new game::TPrizeNon); }, 100, 0, 200, 100, 0, 500, 15},
+      {"super-shot", [] { return std::unique_ptr<TTor>(new game::TPrizeNon); }, 100, 0, 200, 100, 0,
+       500, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -225,13 +234,13 @@ TEST_F(RocketTest, PrizesPayBenefitAndBonus) {
 
 TEST_F(RocketTest, AnEndingPrizePaysOnEveryTickOfContact) {
   TRocket& ship = AddShip(300, 300, 27);
-  ship.Health = 50;
+  ship.Health = 10;
   auto prize = std::make_unique<game::TPrizeLife>();
   prize->Setup(0, 316, 316, 0, 0, Atlas(), nullptr);
   game::TPrizeLife& ref = Add(std::move(prize));
   ref.Hit(3, &Objects());  // struck by a shot: five explosion ticks
   for (int i = 0; i < 5; ++i) Render();
-  EXPECT_EQ(ship.Health, 50 + 5 * 15);
+  EXPECT_EQ(ship.Health, 10 + 5 * 15);
   EXPECT_EQ(game::Score, 5 * 5);
 }
 

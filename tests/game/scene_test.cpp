@@ -15,6 +15,7 @@ using gametest::GameTest;
 class Probe : public game::TTor {
  public:
   Probe(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(&log) {}
+  std::string_view ClassName() const override { return "Probe"; }
   std::function<void(Probe&, TList&, int)> onStep;
 
   void Step(game::TCanvas&, TList& list, int index) override {

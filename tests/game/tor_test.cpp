@@ -76,7 +76,8 @@ TEST_F(RockTest, ExplosionRunsSixStepsThenSplitsAndScores) {
     }
     Render();
     EXPECT_EQ(game::Score, 10 + c.points) << c.health;
-    EXPECT_EQ(game::AsteroidCount, 1) << "counted in the pass in which it ends";
+    // Counted in the pass in which it ends, as are its fragments, stepped in that pass too.
+    EXPECT_EQ(game::AsteroidCount, 4);
     int medium = 0;
     for (int i = 0; i < Objects().Count(); ++i) medium += Objects()[i]->ClassName() == "TOscoloc1";
     EXPECT_EQ(medium, 3);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace platform::sdl {
+
+// A window with its renderer and one streaming texture holding the last
+// bitmap shown in it.
+class FrameWindow {
+ public:
+  // Created hidden; Show() once the first picture is in place.
+  FrameWindow(const std::string& title, SDL_Rect where, Uint32 flags);
+  ~FrameWindow();
+  FrameWindow(const FrameWindow&) = delete;
+  FrameWindow& operator=(const FrameWindow&) = delete;
+
+  SDL_Window* Window() const { return window_; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+  Uint32 Id() const { return SDL_GetWindowID(window_); }
+  TSize Size() const;
+
+  // Copies the bitmap into the texture (0x00RRGGBB is the texture's own format).
+  void Upload(const TBitmap& bitmap);
+  bool HasPicture() const { return texture_ != nullptr; }
+  // Clears to black and draws the texture at (x, y); Present() shows it.
+  void DrawPicture(int x, int y);
+  void Present() { SDL_RenderPresent(renderer_); }
+  void Show();
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0;
+  int textureH_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,158 @@
+#include "platform/sdl/main_window.h"
+
+#include <functional>
+
+#include "platform/sdl/key_map.h"
+
+namespace platform::sdl {
+
+MainWindow::MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu, FontCache& fonts)
+    : events_(&events),
+      menu_(&menu),
+      frame_("Vantor", screen, SDL_WINDOW_BORDERLESS),
+      painter_(frame_.Renderer(), fonts),
+      tracker_(menu, [this](std::string_view s) { return painter_.Measure(s); }) {
+  tracker_.SetScreenWidth(screen.w);
+  // Black before the first frame, so the window never flashes white.
+  Compose();
+  frame_.Show();
+  SDL_SetWindowInputFocus(frame_.Window());
+}
+
+void MainWindow::Present(const TBitmap& frame, int x, int y) {
+  frame_.Upload(frame);
+  framePos_ = {x, y};
+  Compose();
+}
+
+void MainWindow::Compose() {
+  frame_.DrawPicture(framePos_.X, framePos_.Y);
+  tracker_.Sync();
+  painter_.Draw(tracker_, frame_.Size().Width);
+  frame_.Present();
+  composePending_ = false;
+  shownMenu_ = MenuFingerprint();
+}
+
+std::size_t MainWindow::MenuFingerprint() const {
+  std::size_t h = 0;
+  auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  std::function<void(const TMenuItem&)> walk = [&](const TMenuItem& item) {
+    for (const auto& child : item.Items()) {
+      mix(std::hash<std::string>{}(child->Caption));
+      mix((child->Visible ? 1u : 0u) | (child->Checked ? 2u : 0u) | (child->Enabled ? 4u : 0u));
+      walk(*child);
+    }
+  };
+  walk(menu_->Items);
+  return h;
+}
+
+void MainWindow::Flush() {
+  if (MenuFingerprint() != shownMenu_) {
+    Apply(tracker_.Sync());
+    composePending_ = true;
+  }
+  if (paintPending_) {
+    paintPending_ = false;
+    // The game answers with Present, which draws the menu too.
+    events_->Paint();
+  }
+  if (composePending_) Compose();
+}
+
+void MainWindow::Apply(const MenuResult& r) {
+  if (r.Redraw) composePending_ = true;
+  if (r.Uncovered) paintPending_ = true;
+  if (r.Clicked != nullptr) {
+    // Take the drop-down off the screen before the command runs: it may
+    // open a dialog and keep the loop busy for a while.
+    Compose();
+    r.Clicked->Click();
+  }
+}
+
+void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          paintPending_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          altTap_ = false;
+          keys_.Clear();
+          Apply(tracker_.Cancel());
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          if (!dialogUp) Apply(tracker_.MouseMove({-1, -1}));
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (!dialogUp) events_->CloseRequested();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (!dialogUp) HandleKeyDown(e.key);
+      break;
+    case SDL_KEYUP:
+      if (!dialogUp) HandleKeyUp(e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      if (!dialogUp) Apply(tracker_.MouseMove({e.motion.x, e.motion.y}));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (!dialogUp && e.button.button == SDL_BUTTON_LEFT) Apply(tracker_.MouseDown({e.button.x, e.button.y}));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (!dialogUp && e.button.button == SDL_BUTTON_LEFT) Apply(tracker_.MouseUp({e.button.x, e.button.y}));
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
+  const SDL_Scancode sc = k.keysym.scancode;
+  const int vk = VirtualKey(sc, (k.keysym.mod & KMOD_NUM) != 0);
+  const bool isAlt = sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT;
+  if (k.repeat == 0) {
+    keys_.Press(sc, vk);
+    altTap_ = isAlt;
+  }
+
+  if (menu_->BarVisible()) {
+    if (vk == 121 && k.repeat == 0) return Apply(tracker_.ToggleKeyboard());  // F10
+    if (isAlt) return;  // acted on when released alone
+    if ((k.keysym.mod & KMOD_ALT) != 0) {
+      const MenuResult r = tracker_.Mnemonic(MnemonicOf(k.keysym.sym));
+      if (r.Consumed) return Apply(r);
+    }
+    if (tracker_.Active()) {
+      const char c = MnemonicOf(k.keysym.sym);
+      return Apply(c != 0 ? tracker_.Mnemonic(c) : tracker_.KeyDown(vk));
+    }
+  }
+  // Auto-repeat goes through, as the system's key-down messages do, except
+  // for Esc: a held Esc must not flip pause on and off.
+  if (vk != 0 && !(k.repeat != 0 && vk == 27)) events_->KeyDown(vk);
+}
+
+void MainWindow::HandleKeyUp(const SDL_KeyboardEvent& k) {
+  const SDL_Scancode sc = k.keysym.scancode;
+  keys_.Release(sc);
+  const bool isAlt = sc == SDL_SCANCODE_LALT || sc == SDL_SCANCODE_RALT;
+  if (isAlt && altTap_ && menu_->BarVisible()) Apply(tracker_.ToggleKeyboard());
+  altTap_ = false;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/sdl/font_cache.h"
+#include "platform/sdl/frame_window.h"
+#include "platform/sdl/key_state.h"
+#include "platform/sdl/menu_painter.h"
+#include "platform/sdl/menu_tracker.h"
+
+namespace platform::sdl {
+
+// The game's window: the last frame on black, the menu bar over its top,
+// the keyboard state and the window's messages.
+class MainWindow {
+ public:
+  MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu, FontCache& fonts);
+
+  Uint32 Id() const { return frame_.Id(); }
+  SDL_Window* Window() const { return frame_.Window(); }
+  bool Focused() const { return focused_; }
+
+  void Present(const TBitmap& frame, int x, int y);
+  KeySet ReadKeys() { return focused_ ? keys_.Read() : KeySet{}; }
+
+  // An event for this window. While a dialog is up only window events
+  // count: the window is disabled for input, as an owner of a dialog is.
+  void Handle(const SDL_Event& e, bool dialogUp);
+  // Idle work after the queue is empty: a pending repaint, or a redraw of
+  // the menu when it or the game's view of it changed.
+  void Flush();
+  void RequestPaint() { paintPending_ = true; }
+
+ private:
+  void HandleKeyDown(const SDL_KeyboardEvent& k);
+  void HandleKeyUp(const SDL_KeyboardEvent& k);
+  void Apply(const MenuResult& r);
+  void Compose();
+  std::size_t MenuFingerprint() const;
+
+  WindowEvents* events_;
+  TMainMenu* menu_;
+  FrameWindow frame_;
+  MenuPainter painter_;
+  MenuTracker tracker_;
+  KeyState keys_;
+  TPoint framePos_{};
+  bool focused_ = false;
+  bool paintPending_ = true;
+  bool composePending_ = false;
+  bool altTap_ = false;  // Alt went down and nothing else since
+  std::size_t shownMenu_ = 0;
+};
+
+}  // namespace platform::sdl

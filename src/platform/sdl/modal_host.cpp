@@ -1,0 +1,88 @@
+#include "platform/sdl/modal_host.h"
+
+#include "platform/sdl/key_map.h"
+
+namespace platform::sdl {
+namespace {
+
+SDL_Rect Centred(TSize size) {
+  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), size.Width,
+          size.Height};
+}
+
+Uint32 DialogFlags(SDL_Window* owner) {
+  Uint32 flags = SDL_WINDOW_BORDERLESS;
+  if (owner != nullptr) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+  return flags;
+}
+
+}  // namespace
+
+ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner)
+    : dialog_(&dialog), frame_("Vantor", Centred(dialog.ClientSize()), DialogFlags(owner)) {
+  if (owner != nullptr) SDL_SetWindowModalFor(frame_.Window(), owner);
+  Paint();
+  frame_.Show();
+  SDL_SetWindowInputFocus(frame_.Window());
+}
+
+void ModalHost::Paint() {
+  const TSize size = dialog_->ClientSize();
+  client_.SetSize(size.Width, size.Height);
+  dialog_->Paint(client_);
+  frame_.Upload(client_);
+  frame_.DrawPicture(0, 0);
+  frame_.Present();
+  dirty_ = false;
+}
+
+void ModalHost::Flush() {
+  if (dirty_ && !dialog_->Closed()) Paint();
+}
+
+void ModalHost::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          // The system's close of a dialog is its cancel.
+          dialog_->KeyDown(27);
+          break;
+        default:
+          break;
+      }
+      dirty_ = true;
+      break;
+    case SDL_KEYDOWN: {
+      const int vk = VirtualKey(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_NUM) != 0);
+      if (vk != 0 && !(e.key.repeat != 0 && vk == 27)) dialog_->KeyDown(vk);
+      dirty_ = true;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      dialog_->TextInput(e.text.text);
+      dirty_ = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      // Every second click of a run is the double click, as on the desktop.
+      dialog_->MouseDown(e.button.x, e.button.y, e.button.clicks >= 2 && e.button.clicks % 2 == 0);
+      dirty_ = true;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      dialog_->MouseUp(e.button.x, e.button.y);
+      dirty_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/backend.h"
+#include "platform/sdl/frame_window.h"
+
+namespace platform::sdl {
+
+// A dialog's own window, centred on the screen above the main window: it
+// feeds the dialog its input and shows what the dialog paints.
+class ModalHost {
+ public:
+  // owner may be null (the splash comes before the main window).
+  ModalHost(ModalWindow& dialog, SDL_Window* owner);
+
+  Uint32 Id() const { return frame_.Id(); }
+  SDL_Window* Window() const { return frame_.Window(); }
+  bool Focused() const { return focused_; }
+
+  void Handle(const SDL_Event& e);
+  // Repaints after input or exposure; dialogs change only through those.
+  void Flush();
+
+ private:
+  void Paint();
+
+  ModalWindow* dialog_;
+  FrameWindow frame_;
+  TBitmap client_;
+  bool focused_ = false;
+  bool dirty_ = true;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,76 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/sdl/mixer_volume.h"
+
+namespace platform::sdl {
+
+SdlAudioDevice::~SdlAudioDevice() { Close(); }
+
+void SdlAudioDevice::Open() {
+  if (open_) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    const std::string message = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    throw std::runtime_error(message);
+  }
+  channelItem_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
+  open_ = true;
+}
+
+void SdlAudioDevice::Close() {
+  if (!open_) return;
+  open_ = false;
+  Mix_HaltChannel(-1);
+  for (Mix_Chunk* chunk : chunks_) {
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+  }
+  chunks_.clear();
+  channelItem_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Load(int item, std::span<const std::uint8_t> wave) {
+  if (!open_ || item < 0) return;
+  if (static_cast<std::size_t>(item) >= chunks_.size()) chunks_.resize(static_cast<std::size_t>(item) + 1, nullptr);
+  if (chunks_[item] != nullptr) Mix_FreeChunk(chunks_[item]);
+  // A recording the mixer cannot read stays silent; the game goes on without it.
+  chunks_[item] = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+}
+
+int SdlAudioDevice::FreeChannel() {
+  const int count = static_cast<int>(channelItem_.size());
+  for (int c = 0; c < count; ++c) {
+    if (Mix_Playing(c) == 0) return c;
+  }
+  // All busy: more channels rather than a dropped effect.
+  channelItem_.resize(static_cast<std::size_t>(Mix_AllocateChannels(count * 2)), -1);
+  return static_cast<int>(channelItem_.size()) > count ? count : -1;
+}
+
+void SdlAudioDevice::Play(int item, int volume) {
+  if (!open_ || item < 0 || static_cast<std::size_t>(item) >= chunks_.size() || chunks_[item] == nullptr) return;
+  const int channel = FreeChannel();
+  if (channel < 0) return;
+  // The mixer multiplies chunk and channel volumes; the chunk stays at full
+  // volume and each copy's channel carries the item's volume.
+  Mix_Volume(channel, MixerVolume(volume));
+  if (Mix_PlayChannel(channel, chunks_[item], 0) == channel) channelItem_[channel] = item;
+}
+
+void SdlAudioDevice::SetVolume(int item, int volume) {
+  if (!open_) return;
+  const int mixer = MixerVolume(volume);
+  for (std::size_t c = 0; c < channelItem_.size(); ++c) {
+    if (channelItem_[c] == item && Mix_Playing(static_cast<int>(c)) != 0) Mix_Volume(static_cast<int>(c), mixer);
+  }
+}
+
+}  // namespace platform::sdl

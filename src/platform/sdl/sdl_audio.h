@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/sound.h"
+
+struct Mix_Chunk;
+
+namespace platform::sdl {
+
+// Sound output on the SDL mixer. Every play takes a channel of its own, so
+// copies of one effect overlap; the channels grow when all are busy.
+class SdlAudioDevice : public AudioDevice {
+ public:
+  SdlAudioDevice() = default;
+  ~SdlAudioDevice() override;
+  SdlAudioDevice(const SdlAudioDevice&) = delete;
+  SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+  void Open() override;
+  void Close() override;
+  void Load(int item, std::span<const std::uint8_t> wave) override;
+  void Play(int item, int volume) override;
+  void SetVolume(int item, int volume) override;
+
+  bool IsOpen() const { return open_; }
+  // The item last started on each channel (-1 for none).
+  const std::vector<int>& ChannelItems() const { return channelItem_; }
+
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChunkFrames = 512;  // ~12 ms, well inside one 34 ms tick
+  static constexpr int kInitialChannels = 16;
+
+ private:
+  int FreeChannel();
+
+  bool open_ = false;
+  std::vector<Mix_Chunk*> chunks_;
+  std::vector<int> channelItem_;
+};
+
+}  // namespace platform::sdl

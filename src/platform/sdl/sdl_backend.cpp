@@ -1,0 +1,237 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/font_cache.h"
+#include "platform/sdl/loop_timing.h"
+#include "platform/sdl/main_window.h"
+#include "platform/sdl/modal_host.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/text_service.h"
+
+namespace platform {
+namespace {
+
+using sdl::MainWindow;
+using sdl::ModalHost;
+
+Uint32 WindowOf(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    default: return 0;
+  }
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() {
+    // Closing the last window is the game's business, not a quit.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The first click on an inactive window still works the menu.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The picture is composed by the CPU already; blitting it into a shared
+    // memory window surface costs a fraction of a GL upload, and far less
+    // than GL done in software where no GPU is present (measured 1.7% of a
+    // core against 9% at 29 frames/s, 1024x768). The environment may still
+    // choose another driver.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("video: ") + SDL_GetError());
+  }
+
+  ~SdlBackend() override {
+    main_.reset();
+    fonts_.reset();
+    if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
+    audio_.Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  TSize ScreenSize() const override {
+    const SDL_Rect r = ScreenRect();
+    return {r.w, r.h};
+  }
+
+  void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) override {
+    timer_ = &timer;
+    main_ = std::make_unique<MainWindow>(ScreenRect(), events, menu, Fonts());
+    ApplyCursor();
+  }
+
+  void Present(const TBitmap& frame, int x, int y) override {
+    if (main_) main_->Present(frame, x, y);
+  }
+
+  void SetCursor(TCursor cursor) override {
+    cursor_ = cursor;
+    ApplyCursor();
+  }
+
+  void Run() override {
+    Loop([this] { return quit_; });
+  }
+
+  void Quit() override { quit_ = true; }
+
+  void RunModal(ModalWindow& window) override {
+    if (window.Closed()) return;
+    auto host = std::make_unique<ModalHost>(window, main_ ? main_->Window() : nullptr);
+    modals_.push_back(host.get());
+    ApplyCursor();
+    Loop([&] { return quit_ || window.Closed(); });
+    modals_.pop_back();
+    host.reset();
+    ApplyCursor();
+    if (!modals_.empty()) {
+      SDL_RaiseWindow(modals_.back()->Window());
+    } else if (main_) {
+      SDL_RaiseWindow(main_->Window());
+      SDL_SetWindowInputFocus(main_->Window());
+    }
+  }
+
+  AudioDevice& Audio() override { return audio_; }
+
+  KeySet ReadKeys() override { return main_ ? main_->ReadKeys() : KeySet{}; }
+
+  void DrawText(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
+                TColor color) override {
+    text_.Draw(target, x, y, utf8, font, color);
+  }
+
+  TSize TextExtent(std::string_view utf8, const TFontSpec& font) override { return text_.Extent(utf8, font); }
+
+ private:
+  static SDL_Rect ScreenRect() {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &r) != 0) {
+      SDL_DisplayMode mode{};
+      if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
+    }
+    return r;
+  }
+
+  sdl::FontCache& Fonts() {
+    if (!fonts_) fonts_ = std::make_unique<sdl::FontCache>();
+    return *fonts_;
+  }
+
+  // The application is active while any of its windows has the focus.
+  bool Active() const {
+    if (main_ && main_->Focused()) return true;
+    for (const ModalHost* m : modals_) {
+      if (m->Focused()) return true;
+    }
+    return false;
+  }
+
+  void ApplyCursor() {
+    // Dialogs always get the pointer; the game's choice is for its own window.
+    const bool show = !modals_.empty() || !main_ || cursor_ == TCursor::Arrow;
+    if (show) {
+      if (arrow_ == nullptr) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+      if (arrow_ != nullptr) SDL_SetCursor(arrow_);
+    }
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  }
+
+  void Dispatch(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+      if (main_) {
+        // Stays with the game, as a close of its window does.
+        if (modals_.empty()) main_->Handle(CloseEvent(), false);
+      } else {
+        quit_ = true;
+      }
+      return;
+    }
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+      if (main_) main_->RequestPaint();
+      return;
+    }
+    const Uint32 id = WindowOf(e);
+    if (id == 0) return;
+    for (std::size_t i = 0; i < modals_.size(); ++i) {
+      if (modals_[i]->Id() != id) continue;
+      // Only the innermost dialog takes input; the ones under it just repaint.
+      if (i + 1 == modals_.size() || e.type == SDL_WINDOWEVENT) modals_[i]->Handle(e);
+      return;
+    }
+    if (main_ && main_->Id() == id) {
+      main_->Handle(e, !modals_.empty());
+      // A click on the disabled owner brings its dialog forward.
+      if (!modals_.empty() && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        SDL_RaiseWindow(modals_.back()->Window());
+      }
+    }
+  }
+
+  SDL_Event CloseEvent() const {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = main_->Id();
+    return e;
+  }
+
+  void Idle() {
+    if (main_) main_->Flush();
+    for (ModalHost* m : modals_) m->Flush();
+  }
+
+  // Restarts the schedule when the timer comes back on, so a long pause
+  // does not count as lag.
+  void TrackTimerEnabled() {
+    if (timer_ == nullptr) return;
+    if (timer_->Enabled && !timerWasEnabled_) timer_->Restart(Clock::now());
+    timerWasEnabled_ = timer_->Enabled;
+  }
+
+  void Loop(const std::function<bool()>& done) {
+    while (!done()) {
+      Idle();
+      if (done()) break;
+      TrackTimerEnabled();
+      if (main_ && Active()) timer_->Fire(Clock::now());
+      if (done()) break;
+      Idle();
+      TrackTimerEnabled();
+
+      const int wait = main_ ? sdl::WaitMilliseconds(*timer_, Active(), Clock::now()) : -1;
+      SDL_Event e;
+      const bool got = wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
+      if (!got) continue;
+      Dispatch(e);
+      while (!done() && SDL_PollEvent(&e) != 0) Dispatch(e);
+    }
+  }
+
+  sdl::SdlAudioDevice audio_;
+  sdl::TextService text_;
+  std::unique_ptr<sdl::FontCache> fonts_;
+  std::unique_ptr<MainWindow> main_;
+  std::vector<ModalHost*> modals_;
+  TDXTimer* timer_ = nullptr;
+  TCursor cursor_ = TCursor::None;
+  SDL_Cursor* arrow_ = nullptr;
+  bool timerWasEnabled_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// The backend that draws, plays and reads the keyboard through SDL.
+// Throws std::runtime_error when there is no display to open.
+std::unique_ptr<Backend> MakeSdlBackend();
+
+}  // namespace platform

@@ -1,0 +1,403 @@
+// Checks the committed pictures and sounds against what the game reads from them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "assets/asset_files.h"
+
+using asset_files::Bmp;
+using asset_files::Rgb;
+using asset_files::Wav;
+
+namespace {
+
+std::string assetPath(const std::string& name) { return std::string(VANTOR_SOURCE_DIR) + "/assets/" + name; }
+
+const Bmp& picture(const std::string& name) {
+  static std::vector<std::pair<std::string, Bmp>> loaded;
+  for (const auto& [n, b] : loaded)
+    if (n == name) return b;
+  loaded.emplace_back(name, asset_files::readBmp(assetPath(name)));
+  return loaded.back().second;
+}
+const Bmp& atlas() { return picture("atlas.bmp"); }
+
+struct Rect {
+  int left, top, right, bottom;  // right and bottom exclusive
+};
+
+int nonBlackIn(const Bmp& b, Rect r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += b.at(x, y) != 0;
+  return n;
+}
+
+bool isGreenInk(Rgb c) { return c.g > 150 && c.r < c.g / 2 + 40 && c.b < c.g / 2 + 40; }
+
+int greenIn(const Bmp& b, Rect r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) n += isGreenInk(b.colour(x, y));
+  return n;
+}
+
+// ---------------------------------------------------------------- file format
+
+struct PictureCase {
+  const char* file;
+  int width, height;
+};
+
+class AssetPictureFormat : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(AssetPictureFormat, IsUncompressedEightBitBottomUpWithFullColourTable) {
+  const PictureCase& c = GetParam();
+  const Bmp& b = picture(c.file);
+  EXPECT_EQ(b.width, c.width);
+  EXPECT_EQ(b.height, c.height) << "positive height means bottom-up rows";
+  EXPECT_EQ(b.headerSize, 40u);
+  EXPECT_EQ(b.planes, 1);
+  EXPECT_EQ(b.bitCount, 8);
+  EXPECT_EQ(b.compression, 0u);
+  EXPECT_EQ(b.clrUsed, 256u);
+  EXPECT_EQ(b.clrImportant, 256u);
+  EXPECT_EQ(b.xPpm, 0u);
+  EXPECT_EQ(b.yPpm, 0u);
+  EXPECT_EQ(b.pixelOffset, 14u + 40u + 1024u);
+  const uint32_t stride = (static_cast<uint32_t>(c.width) + 3) & ~3u;
+  EXPECT_EQ(b.actualFileSize, b.pixelOffset + stride * c.height);
+  EXPECT_EQ(b.fileSize, b.actualFileSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPictures, AssetPictureFormat,
+                         testing::Values(PictureCase{"atlas.bmp", 384, 1440}, PictureCase{"birth.bmp", 160, 1422},
+                                         PictureCase{"backdrop.bmp", 800, 600}, PictureCase{"about.bmp", 588, 373},
+                                         PictureCase{"results.bmp", 260, 352}, PictureCase{"ok.bmp", 89, 30}),
+                         [](const auto& info) {
+                           std::string n = info.param.file;
+                           return n.substr(0, n.find('.'));
+                         });
+
+// ---------------------------------------------------------------- colour table
+
+TEST(AssetPalette, IsIdenticalAcrossAtlasBirthBackdropAndAbout) {
+  for (const char* f : {"birth.bmp", "backdrop.bmp", "about.bmp"}) EXPECT_EQ(picture(f).palette, atlas().palette) << f;
+}
+
+TEST(AssetPalette, HasOneBlackAtZeroWhiteAndNoSystemGreys) {
+  const auto& p = atlas().palette;
+  EXPECT_EQ(p[0], (Rgb{0, 0, 0}));
+  for (int i = 1; i < 256; ++i) {
+    EXPECT_NE(p[i], (Rgb{0, 0, 0})) << "entry " << i;
+    EXPECT_NE(p[i], (Rgb{192, 192, 192})) << "entry " << i;
+    EXPECT_NE(p[i], (Rgb{128, 128, 128})) << "entry " << i;
+  }
+  EXPECT_NE(std::find(p.begin(), p.end(), Rgb{255, 255, 255}), p.end());
+}
+
+TEST(AssetAboutPicture, UsesBlackForAboutATenthAndNeverWhite) {
+  const Bmp& b = picture("about.bmp");
+  int black = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      black += b.at(x, y) == 0;
+      ASSERT_NE(b.colour(x, y), (Rgb{255, 255, 255})) << x << "," << y;
+    }
+  const double share = static_cast<double>(black) / (b.width * b.height);
+  EXPECT_GT(share, 0.05);
+  EXPECT_LT(share, 0.18);
+}
+
+TEST(AssetAboutPicture, LabelCornerIsDarkBlue) {
+  const Bmp& b = picture("about.bmp");
+  for (int y = 318; y < 370; y += 3)
+    for (int x = 324; x < 585; x += 3) {
+      const Rgb c = b.colour(x, y);
+      ASSERT_GT(c.b, c.r + 15) << x << "," << y;
+      ASSERT_GT(c.b, c.g + 10) << x << "," << y;
+      ASSERT_LT(c.b, 140) << x << "," << y;
+    }
+}
+
+// ---------------------------------------------------------------- atlas sprites
+
+struct Strip {
+  const char* name;
+  int top, columns, size, frames;
+};
+
+// Every strip drawn with black as the transparent key.
+const Strip kKeyedStrips[] = {
+    {"ship", 0, 6, 64, 36},          {"large rock", 384, 6, 64, 36},    {"medium rock", 768, 12, 32, 36},
+    {"small rock", 864, 24, 16, 24}, {"explosion", 880, 6, 64, 6},      {"wreck 1", 1088, 6, 64, 6},
+    {"wreck 2", 1152, 6, 64, 6},     {"wreck 3", 1216, 12, 32, 12},     {"wreck 4", 1248, 12, 32, 12},
+    {"wreck 5", 1280, 12, 32, 12},   {"health prize", 1344, 12, 32, 12}, {"weapon prize", 1376, 12, 32, 12},
+    {"super-shot prize", 1408, 12, 32, 12},
+};
+
+Rect cell(const Strip& s, int n) {
+  const int x = (n % s.columns) * s.size, y = s.top + (n / s.columns) * s.size;
+  return {x, y, x + s.size, y + s.size};
+}
+
+TEST(AssetSprites, EveryKeyedCellHasBlackKeyPixelAndVisibleArt) {
+  for (const Strip& s : kKeyedStrips)
+    for (int n = 0; n < s.frames; ++n) {
+      const Rect r = cell(s, n);
+      EXPECT_EQ(atlas().at(r.left, r.bottom - 1), 0) << s.name << " cell " << n;
+      EXPECT_GT(nonBlackIn(atlas(), r), 0) << s.name << " cell " << n << " is empty";
+    }
+}
+
+TEST(AssetSprites, LargeSpritesFillTheirCellsReasonably) {
+  // A real ship or rock covers a good part of its cell; a stray pixel does not.
+  for (const Strip& s : {kKeyedStrips[0], kKeyedStrips[1], kKeyedStrips[2]})
+    for (int n = 0; n < s.frames; ++n)
+      EXPECT_GT(nonBlackIn(atlas(), cell(s, n)), s.size * s.size / 5) << s.name << " cell " << n;
+}
+
+TEST(AssetSprites, ShipPointsTheWayItsCellSays) {
+  // A fighter is narrow at the nose and wide at the wings and engines: count ink in a band
+  // ahead of the centre and one behind it, along the heading of the cell.
+  struct Case {
+    int cell, dx, dy;
+  };
+  for (const Case c : {Case{0, 1, 0}, Case{9, 0, 1}, Case{18, -1, 0}, Case{27, 0, -1}}) {
+    const Rect r = cell(kKeyedStrips[0], c.cell);
+    int ahead = 0, behind = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        if (atlas().at(x, y) == 0) continue;
+        const int along = (x - r.left - 32) * c.dx + (y - r.top - 32) * c.dy;
+        ahead += along >= 12 && along <= 22;
+        behind += along <= -12 && along >= -22;
+      }
+    EXPECT_LT(ahead * 2, behind) << "cell " << c.cell;
+  }
+}
+
+// ---------------------------------------------------------------- panel glyphs
+
+TEST(AssetPanelGlyphs, DigitInkStaysInsideItsRowsForEveryWindowThePanelReads) {
+  // The panel reads rows 938-961 of each digit cell; only rows 945-955 may hold ink.
+  for (int d = 0; d < 10; ++d) {
+    const Rect win{16 * d, 938, 16 * d + 16, 962};
+    const Rect ink{16 * d, 945, 16 * d + 16, 956};
+    EXPECT_GT(greenIn(atlas(), ink), 8) << "digit " << d;
+    EXPECT_EQ(nonBlackIn(atlas(), win), nonBlackIn(atlas(), ink)) << "digit " << d << " window has stray pixels";
+  }
+}
+
+TEST(AssetPanelGlyphs, DigitsDifferFromEachOther) {
+  for (int a = 0; a < 10; ++a)
+    for (int b = a + 1; b < 10; ++b) {
+      int diff = 0;
+      for (int y = 945; y < 956; ++y)
+        for (int x = 0; x < 16; ++x) diff += atlas().at(16 * a + x, y) != atlas().at(16 * b + x, y);
+      EXPECT_GT(diff, 6) << a << " vs " << b;
+    }
+}
+
+TEST(AssetPanelGlyphs, LevelLabelHasGreenInkAndNothingSpillsIntoItsWindow) {
+  EXPECT_GT(greenIn(atlas(), {164, 942, 240, 958}), 30);
+  EXPECT_EQ(nonBlackIn(atlas(), {164, 942, 240, 944}), 0) << "explosion cells reach the label window";
+}
+
+TEST(AssetPanelGlyphs, RowsBelowTheDigitsAreBlack) {
+  EXPECT_EQ(nonBlackIn(atlas(), {0, 958, 192, 978}), 0);
+}
+
+// ---------------------------------------------------------------- banners and label
+
+struct Caption {
+  const char* name;
+  Rect rect;
+};
+const Caption kCaptions[] = {
+    {"Problems?", {0, 1032, 192, 1086}},
+    {"Good Luck!", {192, 1032, 320, 1086}},
+    {"The End...", {0, 1309, 127, 1339}},
+    {"speed", {127, 1311, 320, 1341}},
+};
+
+bool isFrameGrey(Rgb c) { return std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12 && c.r > 40; }
+
+TEST(AssetCaptions, EachHasGreenTextInsideAGreyFrame) {
+  for (const Caption& c : kCaptions) {
+    const Rect r = c.rect;
+    EXPECT_GT(greenIn(atlas(), {r.left + 4, r.top + 4, r.right - 4, r.bottom - 4}), 40) << c.name;
+    int grey = 0;
+    for (int y = r.top + 4; y < r.bottom - 4; ++y) grey += isFrameGrey(atlas().colour(r.left, y));
+    EXPECT_GT(grey, (r.bottom - r.top) / 2) << c.name << ": no frame along the left edge";
+  }
+}
+
+TEST(AssetCaptions, GearDigitSpotIsEmptyAndBracketed) {
+  // The panel shrinks (127,1311)-(320,1341) onto (180,10)-(363,35) and draws the gear digit
+  // on x 335..351; map those columns back into the label.
+  auto toLabel = [](double panelX) { return 127 + (panelX - 180) * 193.0 / 183.0; };
+  const int left = static_cast<int>(std::floor(toLabel(335))), right = static_cast<int>(std::ceil(toLabel(351)));
+  EXPECT_EQ(nonBlackIn(atlas(), {left, 1316, right, 1337}), 0) << "something under the gear digit";
+  auto greyColumns = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = 1316; y < 1337; ++y)
+      for (int x = x0; x < x1; ++x) n += isFrameGrey(atlas().colour(x, y));
+    return n;
+  };
+  EXPECT_GT(greyColumns(left - 6, left), 15) << "no left bracket";
+  EXPECT_GT(greyColumns(right, right + 6), 15) << "no right bracket";
+}
+
+TEST(AssetAtlasLayout, EverythingOutsideTheReadRegionsIsBlack) {
+  std::vector<Rect> used;
+  for (const Strip& s : kKeyedStrips) {
+    const int rows = (s.frames + s.columns - 1) / s.columns;
+    used.push_back({0, s.top, s.columns * s.size, s.top + rows * s.size});
+  }
+  used.push_back({0, 945, 160, 956});    // digits
+  used.push_back({164, 942, 240, 958});  // level label
+  for (const Caption& c : kCaptions)     // frames may overhang by two pixels
+    used.push_back({c.rect.left, c.rect.top, c.rect.right + 2, c.rect.bottom + 2});
+  const Bmp& b = atlas();
+  int stray = 0;
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) {
+      if (b.at(x, y) == 0) continue;
+      const bool inside = std::any_of(used.begin(), used.end(), [&](const Rect& r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+      });
+      stray += !inside;
+    }
+  EXPECT_EQ(stray, 0);
+}
+
+// ---------------------------------------------------------------- birth frames
+
+TEST(AssetBirthFrames, EdgesMatchTheBackdropPixelForPixel) {
+  const Bmp& birth = picture("birth.bmp");
+  const Bmp& back = picture("backdrop.bmp");
+  for (int f = 0; f < 9; ++f)
+    for (int y = 0; y < 158; ++y)
+      for (int x = 0; x < 160; ++x) {
+        const bool edge = x < 2 || y < 2 || x >= 158 || y >= 156;
+        if (!edge) continue;
+        ASSERT_EQ(birth.at(x, 158 * f + y), back.at(300 + x, 151 + y)) << "frame " << f << " " << x << "," << y;
+      }
+}
+
+TEST(AssetBirthFrames, LastFrameShowsTheUpwardShipCellWhereTheShipWillStand) {
+  // The ship made after the last frame stands at field (348,198): frame offset (48,47).
+  const Bmp& birth = picture("birth.bmp");
+  const Bmp& back = picture("backdrop.bmp");
+  const Rect ship = cell(kKeyedStrips[0], 27);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t s = atlas().at(ship.left + x, ship.top + y);
+      const uint8_t expect = s != 0 ? s : back.at(348 + x, 198 + y);
+      ASSERT_EQ(birth.at(48 + x, 158 * 8 + 47 + y), expect) << x << "," << y;
+    }
+}
+
+TEST(AssetBirthFrames, EveryFrameDrawsSomethingAndTheyAllDiffer) {
+  const Bmp& birth = picture("birth.bmp");
+  const Bmp& back = picture("backdrop.bmp");
+  std::vector<std::vector<uint8_t>> frames;
+  for (int f = 0; f < 9; ++f) {
+    std::vector<uint8_t> px;
+    int changed = 0;
+    for (int y = 0; y < 158; ++y)
+      for (int x = 0; x < 160; ++x) {
+        px.push_back(birth.at(x, 158 * f + y));
+        changed += px.back() != back.at(300 + x, 151 + y);
+      }
+    EXPECT_GT(changed, 40) << "frame " << f;
+    for (const auto& earlier : frames) EXPECT_NE(earlier, px) << "frame " << f;
+    frames.push_back(std::move(px));
+  }
+}
+
+// ---------------------------------------------------------------- dialog pictures
+
+TEST(AssetDialogPictures, ResultsHasBlackFieldInGreyFrameAndOkShowsGreenText) {
+  const Bmp& r = picture("results.bmp");
+  EXPECT_EQ(nonBlackIn(r, {12, 12, 248, 340}), 0);
+  EXPECT_TRUE(isFrameGrey(r.colour(3, 100)));
+  const Bmp& ok = picture("ok.bmp");
+  EXPECT_TRUE(isFrameGrey(ok.colour(1, 15)));
+  EXPECT_GT(greenIn(ok, {4, 4, 85, 26}), 20);
+}
+
+// ---------------------------------------------------------------- sounds
+
+struct SoundCase {
+  const char* file;
+  uint32_t rate;
+  uint16_t bits;
+  double seconds;
+  uint32_t fmtSize;
+};
+
+class AssetSoundFormat : public testing::TestWithParam<SoundCase> {};
+
+TEST_P(AssetSoundFormat, HeaderFormatAndLengthMatchTheBank) {
+  const SoundCase& c = GetParam();
+  const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + c.file));
+  EXPECT_EQ(w.riff, "RIFF");
+  EXPECT_EQ(w.wave, "WAVE");
+  EXPECT_EQ(w.fmtTag, "fmt ");
+  EXPECT_EQ(w.fmtSize, c.fmtSize);
+  EXPECT_EQ(w.cbSize, 0);
+  EXPECT_EQ(w.formatTag, 1) << "PCM";
+  EXPECT_EQ(w.channels, 1);
+  EXPECT_EQ(w.sampleRate, c.rate);
+  EXPECT_EQ(w.bitsPerSample, c.bits);
+  EXPECT_EQ(w.blockAlign, c.bits / 8);
+  EXPECT_EQ(w.byteRate, c.rate * c.bits / 8);
+  EXPECT_EQ(w.dataTag, "data");
+  EXPECT_EQ(w.riffSize + 8, w.actualFileSize);
+  EXPECT_NEAR(static_cast<double>(w.dataSize) / w.byteRate, c.seconds, 0.01);
+}
+
+TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
+  const SoundCase& c = GetParam();
+  const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + c.file));
+  ASSERT_GT(w.samples.size(), 100u);
+  double peak = 0;
+  for (double s : w.samples) peak = std::max(peak, std::fabs(s));
+  EXPECT_GT(peak, 0.7) << "too quiet";
+  EXPECT_LT(peak, 0.97) << "clipped or not normalised below full scale";
+  const double step = c.bits == 8 ? 1.0 / 128 : 1.0 / 32768;
+  EXPECT_LE(std::fabs(w.samples.front()), step) << "click at start";
+  EXPECT_LE(std::fabs(w.samples.back()), step) << "click at end";
+  double early = 0, late = 0;
+  const size_t half = w.samples.size() / 2;
+  for (size_t i = 0; i < w.samples.size(); ++i) (i < half ? early : late) += w.samples[i] * w.samples[i];
+  EXPECT_GT(early, late * 2) << "energy should come early";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TenEffects, AssetSoundFormat,
+    testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16}, SoundCase{"1_level.wav", 11025, 16, 3.02, 16},
+                    SoundCase{"2_arc.wav", 11025, 16, 2.46, 16}, SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18},
+                    SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16},
+                    SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16}, SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16},
+                    SoundCase{"7_turn.wav", 22050, 8, 0.89, 16}, SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16},
+                    SoundCase{"9_prize.wav", 11025, 8, 0.87, 16}),
+    [](const auto& info) { return "effect" + std::to_string(info.index); });
+
+TEST(AssetSounds, AreAllDifferent) {
+  std::vector<std::vector<uint8_t>> seen;
+  for (const char* f : {"0_shot.wav", "1_level.wav", "2_arc.wav", "3_explode_large.wav", "4_explode_medium.wav",
+                        "5_explode_small.wav", "6_thrust.wav", "7_turn.wav", "8_wreck.wav", "9_prize.wav"}) {
+    std::vector<uint8_t> bytes = asset_files::readAll(assetPath(std::string("sounds/") + f));
+    bytes.erase(bytes.begin(), bytes.begin() + 44);
+    for (const auto& s : seen) EXPECT_NE(s, bytes) << f;
+    seen.push_back(std::move(bytes));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/sdl/mixer_volume.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace platform::sdl {
+namespace {
+
+struct VolumeCase {
+  int hundredthsOfDb;
+  int mixer;
+};
+
+class MixerVolumeTest : public testing::TestWithParam<VolumeCase> {};
+
+TEST_P(MixerVolumeTest, ConvertsAttenuationToMixerScale) {
+  EXPECT_EQ(MixerVolume(GetParam().hundredthsOfDb), GetParam().mixer) << GetParam().hundredthsOfDb;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MixerVolumeTest,
+                         testing::Values(VolumeCase{0, 128}, VolumeCase{-600, 64}, VolumeCase{-1200, 32},
+                                         VolumeCase{-2000, 13}, VolumeCase{-6000, 0}, VolumeCase{-10000, 0},
+                                         // Out of range values are held to the scale's ends.
+                                         VolumeCase{500, 128}, VolumeCase{-20000, 0}));
+
+// A mono 16-bit recording of `seconds` of a quiet tone, as a RIFF image.
+std::vector<std::uint8_t> MakeWave(double seconds) {
+  const std::uint32_t rate = 11025;
+  const std::uint32_t samples = static_cast<std::uint32_t>(rate * seconds);
+  std::vector<std::uint8_t> w;
+  auto u32 = [&w](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&w](std::uint16_t v) {
+    w.push_back(static_cast<std::uint8_t>(v));
+    w.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  auto tag = [&w](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(t[i]));
+  };
+  tag("RIFF");
+  u32(36 + samples * 2);
+  tag("WAVE");
+  tag("fmt ");
+  u32(16);
+  u16(1);  // PCM
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  tag("data");
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 50) < 25 ? 2000 : -2000));
+  return w;
+}
+
+int ChannelsPlaying(const SdlAudioDevice& device, int item) {
+  int n = 0;
+  for (std::size_t c = 0; c < device.ChannelItems().size(); ++c) {
+    if (device.ChannelItems()[c] == item && Mix_Playing(static_cast<int>(c)) != 0) ++n;
+  }
+  return n;
+}
+
+// The disk driver mixes in real time into a file, so plays really run.
+class SdlAudioTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = std::filesystem::temp_directory_path() / ("vantor_audio_" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  }
+  void TearDown() override {
+    device_.Close();
+    std::filesystem::remove(file_);
+  }
+
+  void OpenWithItems() {
+    device_.Open();
+    device_.Load(0, long_);
+    device_.Load(1, long_);
+  }
+
+  std::filesystem::path file_;
+  std::vector<std::uint8_t> long_ = MakeWave(2.0);
+  SdlAudioDevice device_;
+};
+
+TEST_F(SdlAudioTest, ReplayOverlapsTheRunningCopy) {
+  OpenWithItems();
+  device_.Play(0, 0);
+  device_.Play(0, 0);
+  EXPECT_EQ(ChannelsPlaying(device_, 0), 2);
+}
+
+TEST_F(SdlAudioTest, PlayWhenEveryChannelIsBusyAddsChannels) {
+  OpenWithItems();
+  const int channels = Mix_AllocateChannels(-1);
+  for (int i = 0; i <= channels; ++i) device_.Play(0, 0);
+  EXPECT_GT(Mix_AllocateChannels(-1), channels);
+  EXPECT_EQ(ChannelsPlaying(device_, 0), channels + 1);
+}
+
+TEST_F(SdlAudioTest, VolumeGoesToTheCopyAndLaterChangesReachOnlyThatItem) {
+  OpenWithItems();
+  device_.Play(0, -1200);
+  device_.Play(1, 0);
+  const auto& items = device_.ChannelItems();
+  const int c0 = static_cast<int>(std::find(items.begin(), items.end(), 0) - items.begin());
+  const int c1 = static_cast<int>(std::find(items.begin(), items.end(), 1) - items.begin());
+  EXPECT_EQ(Mix_Volume(c0, -1), 32);
+  device_.SetVolume(0, -2000);
+  EXPECT_EQ(Mix_Volume(c0, -1), 13);
+  EXPECT_EQ(Mix_Volume(c1, -1), 128);
+}
+
+std::atomic<int> g_finished{0};
+
+TEST_F(SdlAudioTest, CloseSilencesEveryCopyAtOnce) {
+  OpenWithItems();
+  g_finished = 0;
+  Mix_ChannelFinished([](int) { ++g_finished; });
+  device_.Play(0, 0);
+  device_.Play(0, 0);
+  device_.Play(1, 0);
+  device_.Close();
+  EXPECT_EQ(g_finished.load(), 3);
+  EXPECT_FALSE(device_.IsOpen());
+  device_.Play(0, 0);  // closed: nothing, no crash
+}
+
+TEST_F(SdlAudioTest, WaveListSkipsPlaysBeforeTheDeviceStarts) {
+  TDXSound sound(device_);
+  TDXWaveList list(sound);
+  list.Add(long_);
+  list.Play(0);
+  sound.Initialize();
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  list.Play(0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(SdlAudioTest, FailedStartIsReportedAndLeavesSoundOffButRetryable) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  TDXSound sound(device_);
+  try {
+    sound.Initialize();
+    FAIL() << "start should fail";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STRNE(e.what(), "");
+  }
+  EXPECT_FALSE(sound.Initialized());
+  EXPECT_FALSE(device_.IsOpen());
+
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  sound.Initialize();
+  EXPECT_TRUE(sound.Initialized());
+}
+
+TEST_F(SdlAudioTest, UnreadableRecordingStaysSilent) {
+  device_.Open();
+  const std::vector<std::uint8_t> junk(64, 0x55);
+  device_.Load(0, junk);
+  device_.Play(0, 0);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+}  // namespace
+}  // namespace platform::sdl

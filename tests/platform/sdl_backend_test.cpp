@@ -1,0 +1,204 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform {
+namespace {
+
+// The newest window: the one the backend just opened.
+Uint32 NewestWindowId() {
+  Uint32 newest = 0;
+  for (Uint32 id = 1; id < 256; ++id) {
+    if (SDL_GetWindowFromID(id) != nullptr) newest = id;
+  }
+  return newest;
+}
+
+void PushWindowEvent(Uint32 window, SDL_WindowEventID what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = window;
+  e.window.event = what;
+  SDL_PushEvent(&e);
+}
+
+void PushKey(Uint32 window, SDL_Scancode sc, bool repeat = false, bool down = true) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.windowID = window;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  SDL_PushEvent(&e);
+}
+
+// Sends the system's quit after a delay, from SDL's timer thread.
+void QuitAfter(Uint32 ms) {
+  SDL_AddTimer(
+      ms,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      nullptr);
+}
+
+struct Recorder : WindowEvents {
+  std::vector<int> keys;
+  int paints = 0;
+  std::function<void()> onPaint;
+  std::function<void()> onClose;
+  void Paint() override {
+    ++paints;
+    if (onPaint) onPaint();
+  }
+  void KeyDown(int code) override { keys.push_back(code); }
+  void CloseRequested() override {
+    if (onClose) onClose();
+  }
+};
+
+// Windows on the dummy video driver, fed events as the system would send them.
+class SdlBackendTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    backend = MakeSdlBackend();
+    events.onClose = [this] { backend->Quit(); };
+  }
+  void TearDown() override {
+    backend.reset();
+    SDL_QuitSubSystem(SDL_INIT_TIMER);
+  }
+
+  void Open() {
+    backend->OpenMainWindow(events, menu, timer);
+    window = NewestWindowId();
+  }
+
+  std::unique_ptr<Backend> backend;
+  Recorder events;
+  TMainMenu menu;
+  TDXTimer timer;
+  Uint32 window = 0;
+};
+
+TEST_F(SdlBackendTest, KeysAndTicksGoOnOnlyWhileTheWindowHasFocus) {
+  Open();
+  std::vector<KeySet> reads;
+  timer.OnTimer = [&] {
+    reads.push_back(backend->ReadKeys());
+    if (reads.size() == 1) {
+      PushKey(window, SDL_SCANCODE_SPACE);
+      PushKey(window, SDL_SCANCODE_SPACE, false, false);  // a tap between two ticks
+    } else if (reads.size() == 2) {
+      PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+      QuitAfter(300);  // about nine ticks' time
+    }
+  };
+  PushKey(window, SDL_SCANCODE_ESCAPE);
+  PushKey(window, SDL_SCANCODE_ESCAPE, true);  // a held Esc must not toggle pause again
+  PushKey(window, SDL_SCANCODE_LEFT, true);    // other repeats go through
+  PushKey(window, SDL_SCANCODE_KP_8);          // Num Lock off: Up
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  backend->Run();
+
+  EXPECT_EQ(events.keys, (std::vector<int>{27, 37, 38, 32}));
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_TRUE(reads[0][38]);
+  EXPECT_FALSE(reads[0][32]);
+  EXPECT_TRUE(reads[1][32]);
+  EXPECT_TRUE(reads[1][38]);
+  EXPECT_TRUE(backend->ReadKeys().none());
+}
+
+TEST_F(SdlBackendTest, MenuTakesItsKeysAndTheWindowIsRepaintedAfterTheCommand) {
+  std::vector<std::string> clicks;
+  int paintsAtClick = -1;
+  menu.Items.Add("Games1", "Game").Add("N1", "Continue", [&] {
+    clicks.push_back("Continue");
+    paintsAtClick = events.paints;
+  });
+  menu.Items.Add("About1", "&?").Add("GamesAbout1", "About ... ");
+  timer.Enabled = false;
+  events.onPaint = [&] {
+    if (!clicks.empty()) backend->Quit();
+  };
+  Open();
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushKey(window, SDL_SCANCODE_F10);
+  PushKey(window, SDL_SCANCODE_ESCAPE);  // leaves the bar: the menu's
+  PushKey(window, SDL_SCANCODE_ESCAPE);  // the game's
+  PushKey(window, SDL_SCANCODE_F10);
+  PushKey(window, SDL_SCANCODE_DOWN);
+  PushKey(window, SDL_SCANCODE_RETURN);
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+
+  EXPECT_EQ(events.keys, (std::vector<int>{27}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Continue"}));
+  EXPECT_GT(events.paints, paintsAtClick);  // the drop-down's place repainted after the command
+}
+
+struct Dialog : ModalWindow {
+  Uint32 id = 0;
+  int paints = 0;
+  std::vector<int> keys;
+  std::string text;
+  bool doubleClick = false;
+  int ups = 0;
+  bool closed = false;
+
+  TSize ClientSize() const override { return {200, 100}; }
+  void Paint(TBitmap& client) override {
+    EXPECT_EQ(client.Width(), 200);
+    // The repaint that follows the input ends the dialog.
+    if (++paints > 1) {
+      closed = !keys.empty();
+      return;
+    }
+    id = NewestWindowId();
+    PushKey(id, SDL_SCANCODE_RETURN);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = id;
+    SDL_strlcpy(e.text.text, "\xC3\xA9", sizeof(e.text.text));
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 2;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+  }
+  void KeyDown(int code) override { keys.push_back(code); }
+  void MouseDown(int, int, bool dbl) override { doubleClick = dbl; }
+  void MouseUp(int, int) override { ++ups; }
+  void TextInput(std::string_view utf8) override { text += utf8; }
+  bool Closed() const override { return closed; }
+};
+
+TEST_F(SdlBackendTest, DialogBeforeTheMainWindowGetsItsInputAndEndsWhenClosed) {
+  Dialog dialog;
+  QuitAfter(2000);  // a safety net only
+  backend->RunModal(dialog);
+  EXPECT_TRUE(dialog.closed);
+  EXPECT_EQ(dialog.keys, (std::vector<int>{13}));
+  EXPECT_EQ(dialog.text, "\xC3\xA9");
+  EXPECT_TRUE(dialog.doubleClick);
+  EXPECT_EQ(dialog.ups, 1);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include <cmath>
+
+#include "art/art.h"
+#include "art/ship.h"
+#include "core/fmath.h"
+#include "layout.h"
+
+namespace {
+
+// Frame 8 must show exactly the ship sprite the game puts there next tick.
+constexpr int kShipHeading = 27;
+
+struct Step {
+  double shipScale, shipAlpha, whiteness;
+};
+const Step kSteps[8] = {{0.3, 0.25, 1.0}, {0.42, 0.35, 0.95}, {0.55, 0.45, 0.85}, {0.66, 0.55, 0.7},
+                        {0.76, 0.68, 0.55}, {0.85, 0.8, 0.4}, {0.92, 0.9, 0.25}, {0.97, 1.0, 0.12}};
+
+// Expanding rings of blue-white light around the forming ship.
+Col rings(int frame, double dx, double dy) {
+  const double r = std::sqrt(dx * dx + dy * dy);
+  Col c;
+  for (int i = 0; i < 3; ++i) {
+    const double rr = 6 + 11.0 * (frame - i * 2.2);
+    if (rr < 2) continue;
+    const double life = fm::clamp01(1.0 - rr / 78.0);
+    const double d = (r - rr) / (1.6 + rr * 0.05);
+    c = c + mix(rgb(90, 150, 255), rgb(225, 240, 255), life) * (fm::exp(-d * d) * life * 0.9);
+  }
+  // A soft core glow that fades as the ship becomes solid.
+  const double core = fm::exp(-r * r / (2 * 14.0 * 14.0)) * (1.0 - frame / 9.0) * 0.55;
+  return c + rgb(120, 170, 255) * core;
+}
+
+}  // namespace
+
+Indexed makeBirth(const Indexed& backdrop, const Indexed& atlas, const Palette& pal) {
+  const layout::Rect& src = layout::kBirthArea;
+  const int w = src.width(), h = src.height();
+  Indexed out(w, h * layout::kBirthFrames, pal);
+  for (int f = 0; f < layout::kBirthFrames; ++f)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) out.at(x, f * h + y) = backdrop.at(src.left + x, src.top + y);
+
+  // The ship sprite's top-left in frame coordinates: centred on the birth area.
+  const int shipX = w / 2 - 32, shipY = h / 2 - 32;
+  const layout::Strip& ship = layout::kShip;
+  const int b = layout::kBirthBorder;
+  for (int f = 0; f < layout::kBirthFrames - 1; ++f) {
+    const Step& s = kSteps[f];
+    const Layer shipLayer = renderShip(64, 10.0 * kShipHeading, s.shipScale, 1.0);
+    for (int y = b; y < h - b; ++y)
+      for (int x = b; x < w - b; ++x) {
+        const double dx = x + 0.5 - w / 2.0, dy = y + 0.5 - h / 2.0;
+        const Col glow = rings(f, dx, dy);
+        const int sx = x - shipX, sy = y - shipY;
+        Rgba shipPx;
+        if (sx >= 0 && sy >= 0 && sx < 64 && sy < 64) shipPx = shipLayer.at(sx, sy);
+        if (shipPx.a <= 0 && luma(glow) < 0.004) continue;
+        const Col bg = pal.colour(out.at(x, f * h + y));
+        // The ship appears as a glowing ghost that solidifies.
+        const double a = shipPx.a * s.shipAlpha;
+        const Col ghost = mix(shipPx.c, rgb(200, 225, 255) * shipPx.a, s.whiteness);
+        const Col c = bg * (1 - a) + ghost * s.shipAlpha + glow;
+        out.at(x, f * h + y) = pal.dithered(tonemap(c), x, y, Pick::Any);
+      }
+  }
+  // Last frame: the real sprite over the backdrop, its black key left transparent.
+  const int last = (layout::kBirthFrames - 1) * h;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const uint8_t v = atlas.at(ship.x(kShipHeading) + x, ship.y(kShipHeading) + y);
+      if (v != 0) out.at(shipX + x, last + shipY + y) = v;
+    }
+  return out;
+}

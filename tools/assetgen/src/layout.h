@@ -1,0 +1,49 @@
+#pragma once
+
+// Where each picture lives in the sprite atlas and the birth strip.
+namespace layout {
+
+struct Strip {
+  int top, columns, size, frames;
+  int x(int n) const { return (n % columns) * size; }
+  int y(int n) const { return top + (n / columns) * size; }
+};
+struct Rect {
+  int left, top, right, bottom;  // right and bottom exclusive
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+};
+
+constexpr int kAtlasW = 384, kAtlasH = 1440;
+
+constexpr Strip kShip{0, 6, 64, 36};
+constexpr Strip kLargeRock{384, 6, 64, 36};
+constexpr Strip kMediumRock{768, 12, 32, 36};
+constexpr Strip kSmallRock{864, 24, 16, 24};
+constexpr Strip kExplosion{880, 6, 64, 6};
+constexpr Strip kWreck[5] = {{1088, 6, 64, 6}, {1152, 6, 64, 6}, {1216, 12, 32, 12}, {1248, 12, 32, 12}, {1280, 12, 32, 12}};
+constexpr Strip kHealthPrize{1344, 12, 32, 12};
+constexpr Strip kWeaponPrize{1376, 12, 32, 12};
+constexpr Strip kSuperShotPrize{1408, 12, 32, 12};
+
+// Digit d's cell starts at x = 16 d; its ink must stay inside these rows (inclusive).
+constexpr int kDigitCellW = 16, kDigitInkTop = 945, kDigitInkBottom = 955;
+constexpr Rect kLevelLabel{164, 942, 240, 958};
+constexpr Rect kBannerProblems{0, 1032, 192, 1086};
+constexpr Rect kBannerGoodLuck{192, 1032, 320, 1086};
+constexpr Rect kBannerTheEnd{0, 1309, 127, 1339};
+constexpr Rect kSpeedLabel{127, 1311, 320, 1341};
+// The panel shrinks the speed label onto (180,10)-(363,35) and puts the gear digit at x 335..351.
+constexpr Rect kSpeedLabelOnPanel{180, 10, 363, 35};
+constexpr int kGearDigitLeft = 335, kGearDigitRight = 351;
+
+// The last wreck strip ends on row 1311, over the tops of the two lower banner rectangles;
+// their frames start below it so every wreck cell keeps a black key pixel.
+constexpr int kWreckStripBottom = 1312;
+
+// Birth frames are painted over this part of the backdrop and copied back onto it.
+constexpr Rect kBirthArea{300, 151, 460, 309};
+constexpr int kBirthFrames = 9;
+constexpr int kBirthBorder = 4;  // untouched so the frame edges match the backdrop
+
+}  // namespace layout
