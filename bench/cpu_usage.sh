@@ -29,3 +29,4 @@ DISPLAY=$display xdotool key Escape
 sleep 1
 echo -n "paused:  "
 measure
+echo "peak memory: $(awk '/VmHWM/ {print $2, $3}' /proc/$game/status)"

@@ -3,25 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <memory>
+#include <vector>
 
-#include "game/dtest.h"
-#include "game/entities.h"
-#include "game/random.h"
-#include "platform/headless/headless_backend.h"
+#include "bench_game.h"
 
 namespace {
-
-struct Game {
-  Game() {
-    game::ResetGlobals();
-    game::Rng().SetRunSeed(1);
-    form = std::make_unique<game::TForm1>(backend, nullptr);
-  }
-  ~Game() { game::ResetGlobals(); }
-  platform::HeadlessBackend backend;
-  std::unique_ptr<game::TForm1> form;
-};
 
 void BM_PlainFrameCopy(benchmark::State& state) {
   std::vector<std::uint32_t> from(800 * 600, 0x123456);
@@ -35,20 +21,61 @@ void BM_PlainFrameCopy(benchmark::State& state) {
 BENCHMARK(BM_PlainFrameCopy);
 
 void BM_RenderWithRocks(benchmark::State& state) {
-  Game g;
-  game::TAnimate& scene = *g.form->Scene;
+  bench::Game g;
+  g.Empty();
   for (int i = 0; i < state.range(0); ++i) {
-    const int y = game::Random(536);
     const double dx = game::Random(800) / 100.0 - 4;
     const double dy = game::Random(700) / 100.0 - 3.5;
-    auto rock = std::make_unique<game::TTor>();
-    rock->Setup(game::Random(36), game::Random(736), y, dx, dy, &g.form->Image1, nullptr);
-    rock->CreateBuffer();
-    scene.Add(std::move(rock));
+    g.Spawn<game::TTor>(game::Random(36), dx, dy);
   }
-  for (auto _ : state) scene.Render();
-  state.counters["entities"] = scene.Objects.Count();
+  for (auto _ : state) g.Scene().Render();
+  state.counters["entities"] = g.Scene().Objects.Count();
 }
 BENCHMARK(BM_RenderWithRocks)->Arg(300);
+
+// The heaviest field the game reaches: level 20's twenty large rocks split
+// all the way (60 medium, 240 small), prizes from the splits, a ship with
+// all three guns and free volleys firing, its shots in flight, the panel.
+void BM_HeaviestFieldTick(benchmark::State& state) {
+  bench::Game g;
+  auto build = [&g] {
+    g.Empty();
+    game::Rng().SetRunSeed(2);
+    game::Randomize();
+    auto speed = [] { return game::Random(800) / 100.0 - 4; };
+    for (int i = 0; i < 20; ++i) g.Spawn<game::TTor>(game::Random(36), speed(), speed());
+    for (int i = 0; i < 60; ++i) g.Spawn<game::TOscoloc1>(game::Random(36), speed(), speed());
+    for (int i = 0; i < 240; ++i) g.Spawn<game::TOscoloc2>(game::Random(24), speed(), speed());
+    for (int i = 0; i < 37; ++i) g.Spawn<game::TPrizeLife>(0, speed(), speed());
+    auto panel = std::make_unique<game::TSystemPanel>();
+    panel->Setup(10, 200, 400, 0, 0, nullptr, nullptr);
+    panel->Animate = &g.Scene();
+    g.Scene().Add(std::move(panel));
+    for (int i = 0; i < 27; ++i) {
+      auto shot = std::make_unique<game::TRoute>();
+      shot->Setup(0, 20 + game::Random(760), 20 + game::Random(560), 24, 7, nullptr, nullptr);
+      g.Scene().Add(std::move(shot));
+    }
+    auto ship = std::make_unique<game::TRocket>();
+    ship->Setup(27, 348, 198, 0, 0, g.Atlas(), nullptr);
+    ship->CreateBuffer();
+    ship->SetScene(&g.Scene());
+    ship->FireRequest = 55;
+    ship->FireDelay = 2;
+    g.Scene().SetShip(std::move(ship));
+    g.Scene().Level = 20;
+    game::WeaponLevel = 2;
+    game::SuperShotTicks = 500;
+    game::Invulnerable = true;
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    build();
+    state.ResumeTiming();
+    g.form->DXTimer1Timer();
+  }
+  state.counters["entities"] = g.Scene().Objects.Count();
+}
+BENCHMARK(BM_HeaviestFieldTick);
 
 }  // namespace

@@ -27,8 +27,10 @@ class SdlAudioDevice : public AudioDevice {
   // The item last started on each channel (-1 for none).
   const std::vector<int>& ChannelItems() const { return channelItem_; }
 
-  static constexpr int kSampleRate = 44100;
-  static constexpr int kChunkFrames = 512;  // ~12 ms, well inside one 34 ms tick
+  // The recordings are 11025 and 22050 Hz: mixing faster adds nothing but
+  // work for the mixer thread, which runs even while the game is paused.
+  static constexpr int kSampleRate = 22050;
+  static constexpr int kChunkFrames = 512;  // ~23 ms, inside one 34 ms tick
   static constexpr int kInitialChannels = 16;
 
  private:
