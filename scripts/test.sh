@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: an
-# optimised build with warnings as errors, and a build under AddressSanitizer
-# and UndefinedBehaviorSanitizer.
+# optimised g++ build with warnings as errors, and a clang build under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,8 +16,10 @@ run_suite() {
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-echo "== Release build, warnings as errors"
-run_suite build-test -DCMAKE_BUILD_TYPE=Release -DVANTOR_WERROR=ON
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+echo "== g++ release build, warnings as errors"
+run_suite build-test -DCMAKE_BUILD_TYPE=Release -DVANTOR_WERROR=ON \
+  -DCMAKE_CXX_COMPILER=g++
+echo "== clang build under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF \
+  -DVANTOR_WERROR=ON -DCMAKE_CXX_COMPILER=clang++

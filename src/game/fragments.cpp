@@ -1,7 +1,5 @@
 #include "game/fragments.h"
 
-#include <memory>
-
 #include "game/globals.h"
 #include "game/random.h"
 
@@ -19,36 +17,16 @@ void TOscoloc1::Setup(int frame, int x, int y, double dx, double dy, const TImag
 
 void TOscoloc1::Step(TCanvas& canvas, TList& list, int index) {
   if (!Exploding) {
-    MoveAndBounce();
-    DrawImage(canvas, FrameRect(Frame), X, Y, Width, Height);
-    Frame = Frame >= 35 ? 0 : Frame + 1;
+    Drift(canvas, 35);
     return;
   }
-
-  DrawImage(canvas, ExplosionRect(Frame), X, Y, Width, Height);
-  if (Frame < 5) {
-    ++Frame;
-    return;
-  }
+  if (!ExplosionEnds(canvas, X, Y, Width, Height)) return;
 
   DropPrize();
   AddPoints();
   const auto self = list.Extract(index);
-
   // Fragments 3 and 4 both head up and right; none goes down and left.
-  struct Split {
-    int frame;
-    int signX;
-    int signY;
-  };
-  for (const Split s : {Split{0, -1, -1}, Split{20, 1, 1}, Split{10, 1, -1}, Split{15, 1, -1}}) {
-    const double dx = s.signX * Random(600) / 100.0;
-    const double dy = s.signY * Random(600) / 100.0;
-    auto fragment = std::make_unique<TOscoloc2>();
-    fragment->Setup(s.frame, X, Y, dx, dy, Image, AuxImage);
-    fragment->CreateBuffer();
-    AddToScene(std::move(fragment));
-  }
+  Split<TOscoloc2>({{0, -1, -1}, {20, 1, 1}, {10, 1, -1}, {15, 1, -1}}, 600);
   Frame = 0;
 }
 
@@ -71,24 +49,13 @@ void TOscoloc2::Setup(int frame, int x, int y, double dx, double dy, const TImag
 
 void TOscoloc2::Step(TCanvas& canvas, TList& list, int index) {
   if (!Exploding) {
-    MoveAndBounce();
-    DrawImage(canvas, FrameRect(Frame), X, Y, Width, Height);
-    Frame = Frame >= 23 ? 0 : Frame + 1;
+    Drift(canvas, 23);
     return;
   }
-
   // The flash is twice the chip's size. The buffered picture stands at -4,
   // not -8, so it sits 4 pixels right of and below the direct one.
-  const TRect cell = ExplosionRect(Frame);
-  if (Buffer) {
-    DrawImage(canvas, cell, X - 4, Y - 4, Width + 16, Height + 16);
-  } else {
-    DrawImage(canvas, cell, X - 8, Y - 8, Width + 16, Height + 16);
-  }
-  if (Frame < 5) {
-    ++Frame;
-    return;
-  }
+  const int offset = Buffer ? 4 : 8;
+  if (!ExplosionEnds(canvas, X - offset, Y - offset, Width + 16, Height + 16)) return;
 
   Randomize();
   AddPoints();

@@ -87,6 +87,19 @@ void TTor::MoveAndBounce() {
   X = static_cast<int>(std::trunc(X + DX));
 }
 
+void TTor::Drift(TCanvas& canvas, int lastCell) {
+  MoveAndBounce();
+  DrawImage(canvas, FrameRect(Frame), X, Y, Width, Height);
+  Frame = Frame >= lastCell ? 0 : Frame + 1;
+}
+
+bool TTor::ExplosionEnds(TCanvas& canvas, int x, int y, int w, int h) {
+  DrawImage(canvas, ExplosionRect(Frame), x, y, w, h);
+  if (Frame >= 5) return true;
+  ++Frame;
+  return false;
+}
+
 void TTor::AddPoints() const {
   // No ship has been set up yet: nothing to scale by.
   if (ShipMaxHealth == 0) return;
@@ -95,36 +108,16 @@ void TTor::AddPoints() const {
 
 void TTor::Step(TCanvas& canvas, TList& list, int index) {
   if (!Exploding) {
-    MoveAndBounce();
-    DrawImage(canvas, FrameRect(Frame), X, Y, Width, Height);
-    Frame = Frame >= 35 ? 0 : Frame + 1;
+    Drift(canvas, 35);
     return;
   }
-
-  DrawImage(canvas, ExplosionRect(Frame), X, Y, Width, Height);
-  if (Frame < 5) {
-    ++Frame;
-    return;
-  }
+  if (!ExplosionEnds(canvas, X, Y, Width, Height)) return;
 
   DropPrize();
   AddPoints();
   const auto self = list.Extract(index);
-
-  // Up-left, up-right, down-left; each draws its horizontal speed first.
-  struct Split {
-    int frame;
-    int signX;
-    int signY;
-  };
-  for (const Split s : {Split{0, -1, -1}, Split{10, 1, -1}, Split{5, -1, 1}}) {
-    const double dx = s.signX * Random(400) / 100.0;
-    const double dy = s.signY * Random(400) / 100.0;
-    auto fragment = std::make_unique<TOscoloc1>();
-    fragment->Setup(s.frame, X, Y, dx, dy, Image, AuxImage);
-    fragment->CreateBuffer();
-    AddToScene(std::move(fragment));
-  }
+  // Up-left, up-right, down-left.
+  Split<TOscoloc1>({{0, -1, -1}, {10, 1, -1}, {5, -1, 1}}, 400);
 }
 
 void TTor::Hit(int, TList*) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "game/random.h"
 #include "platform/bitmap.h"
 #include "platform/picture.h"
 
@@ -81,8 +83,36 @@ class TTor {
   void DrawImage(TCanvas& canvas, const TRect& src, int x, int y, int w, int h);
   // The rock movement: minimum speed, bounce inside the field, truncation.
   void MoveAndBounce();
+  // One drifting step of a rock: move, draw the cell, turn on (cell 0
+  // follows lastCell).
+  void Drift(TCanvas& canvas, int lastCell);
+  // Shows explosion cell Frame in a w x h box at (x, y) and counts on;
+  // true on the step that showed the last cell.
+  bool ExplosionEnds(TCanvas& canvas, int x, int y, int w, int h);
   // A destroyed rock's points, scaled by the ship's health.
   void AddPoints() const;
+
+  // The pieces a rock breaks into: one of class T per entry, at the rock's
+  // corner, speeds below range/100, each drawing its horizontal speed first.
+  struct TSplit {
+    int Frame;
+    int SignX;
+    int SignY;
+  };
+  template <typename T>
+  void Split(std::initializer_list<TSplit> pieces, int range) const;
 };
+
+template <typename T>
+void TTor::Split(std::initializer_list<TSplit> pieces, int range) const {
+  for (const TSplit& s : pieces) {
+    const double dx = s.SignX * Random(range) / 100.0;
+    const double dy = s.SignY * Random(range) / 100.0;
+    auto piece = std::make_unique<T>();
+    piece->Setup(s.Frame, X, Y, dx, dy, Image, AuxImage);
+    piece->CreateBuffer();
+    AddToScene(std::move(piece));
+  }
+}
 
 }  // namespace game

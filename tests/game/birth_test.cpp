@@ -5,6 +5,9 @@
 
 namespace {
 
+using gametest::Decode;
+using gametest::EncodedAtlas;
+
 using game::TBIRTH;
 using game::TOscRocket;
 using platform::TColor;
@@ -12,19 +15,6 @@ using platform::TPoint;
 
 constexpr TColor Backdrop = platform::RGB(16, 16, 16);
 
-// Every pixel of this atlas names its own position, so a pixel of the frame
-// tells which atlas pixel was drawn there.
-platform::TBitmap EncodedAtlas() {
-  platform::TBitmap b(384, 1440);
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, 0x800000u | (x << 11) | y);
-  return b;
-}
-
-TPoint Decode(TColor c) {
-  if ((c & 0xFF800000u) != 0x800000u) return {-1, -1};
-  return {static_cast<int>((c >> 11) & 0x1FF), static_cast<int>(c & 0x7FF)};
-}
 
 // Birth cell n in one flat colour.
 TColor CellColor(int n) { return platform::RGB(40 + n, 50, 60); }

@@ -13,6 +13,21 @@
 
 namespace gametest {
 
+// An atlas whose every pixel names its own position, so a pixel of the
+// composed frame tells which atlas pixel was drawn there.
+inline platform::TBitmap EncodedAtlas() {
+  platform::TBitmap b(384, 1440);
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, 0x800000u | (x << 11) | y);
+  return b;
+}
+
+// The atlas position a pixel of EncodedAtlas came from, or (-1, -1).
+inline platform::TPoint Decode(platform::TColor c) {
+  if ((c & 0xFF800000u) != 0x800000u) return {-1, -1};
+  return {static_cast<int>((c >> 11) & 0x1FF), static_cast<int>(c & 0x7FF)};
+}
+
 // Records which dialogs the main window opened, and with what score.
 struct FakeDialogs : game::TDialogs {
   std::vector<int> bestPlayers;
@@ -61,6 +76,26 @@ class GameTest : public ::testing::Test {
     rock->Setup(frame, x, y, dx, dy, Atlas(), nullptr);
     rock->CreateBuffer();
     return Add(std::move(rock));
+  }
+
+  // A ship handed to the scene as the birth hands it over.
+  game::TRocket& AddShip(int x, int y, int heading) {
+    auto ship = std::make_unique<game::TRocket>();
+    ship->Setup(heading, x, y, 0, 0, Atlas(), nullptr);
+    ship->CreateBuffer();
+    ship->SetScene(&Scene());
+    game::TRocket& ref = *ship;
+    Scene().SetShip(std::move(ship));
+    return ref;
+  }
+
+  // An entity of class T standing still at (x, y).
+  template <typename T>
+  T& AddAt(int x, int y) {
+    auto e = std::make_unique<T>();
+    e->Setup(0, x, y, 0, 0, Atlas(), nullptr);
+    e->CreateBuffer();
+    return Add(std::move(e));
   }
 
   void Render() { Scene().Render(); }

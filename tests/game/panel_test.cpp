@@ -5,6 +5,9 @@
 
 namespace {
 
+using gametest::Decode;
+using gametest::EncodedAtlas;
+
 using game::TRocket;
 using platform::TColor;
 using platform::TPoint;
@@ -16,19 +19,6 @@ constexpr TColor Yellow = platform::RGB(255, 255, 0);
 constexpr TColor Red = platform::RGB(255, 0, 0);
 constexpr TColor Lime = platform::RGB(0, 255, 0);
 
-// Every pixel of this atlas names its own position, so a pixel of the frame
-// tells which atlas pixel was drawn there.
-platform::TBitmap EncodedAtlas() {
-  platform::TBitmap b(384, 1440);
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, 0x800000u | (x << 11) | y);
-  return b;
-}
-
-TPoint Decode(TColor c) {
-  if ((c & 0xFF800000u) != 0x800000u) return {-1, -1};
-  return {static_cast<int>((c >> 11) & 0x1FF), static_cast<int>(c & 0x7FF)};
-}
 
 bool Inside(TPoint p, const TRect& r) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
@@ -49,13 +39,7 @@ class PanelTest : public gametest::GameTest {
 
   // Below the panel, so that it draws over nothing the tests look at.
   TRocket& AddShip() {
-    auto ship = std::make_unique<TRocket>();
-    ship->Setup(27, 368, 500, 0, 0, Atlas(), nullptr);
-    ship->CreateBuffer();
-    ship->SetScene(&Scene());
-    TRocket& ref = *ship;
-    Scene().SetShip(std::move(ship));
-    return ref;
+    return GameTest::AddShip(368, 500, 27);
   }
 
   TPoint At(int x, int y) { return Decode(Frame().Pixel(x, y)); }

@@ -16,23 +16,6 @@ class PilotTest : public gametest::GameTest {
  protected:
   void SetUp() override { EmptyField(); }
 
-  TRocket& AddShip(int x, int y, int heading) {
-    auto ship = std::make_unique<TRocket>();
-    ship->Setup(heading, x, y, 0, 0, Atlas(), nullptr);
-    ship->CreateBuffer();
-    ship->SetScene(&Scene());
-    TRocket& ref = *ship;
-    Scene().SetShip(std::move(ship));
-    return ref;
-  }
-
-  template <typename T>
-  TTor& AddAt(int x, int y) {
-    auto e = std::make_unique<T>();
-    e->Setup(0, x, y, 0, 0, Atlas(), nullptr);
-    return Add(std::move(e));
-  }
-
   // One keyboard tick of the pilot alone, with these keys held.
   void Pilot(const std::vector<int>& keys) {
     for (int k : keys) backend.PressKey(k);

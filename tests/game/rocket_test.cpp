@@ -15,24 +15,6 @@ class RocketTest : public gametest::GameTest {
  protected:
   void SetUp() override { EmptyField(); }
 
-  TRocket& AddShip(int x, int y, int heading) {
-    auto ship = std::make_unique<TRocket>();
-    ship->Setup(heading, x, y, 0, 0, Atlas(), nullptr);
-    ship->CreateBuffer();
-    ship->SetScene(&Scene());
-    TRocket& ref = *ship;
-    Scene().SetShip(std::move(ship));
-    return ref;
-  }
-
-  template <typename T>
-  T& AddAt(int x, int y) {
-    auto e = std::make_unique<T>();
-    e->Setup(0, x, y, 0, 0, Atlas(), nullptr);
-    e->CreateBuffer();
-    return Add(std::move(e));
-  }
-
   // Entities of one class name, in list order.
   std::vector<TTor*> OfClass(std::string_view name) {
     std::vector<TTor*> out;
