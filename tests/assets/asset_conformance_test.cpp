@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,12 @@ namespace {
 
 std::string assetPath(const std::string& name) { return std::string(VANTOR_SOURCE_DIR) + "/assets/" + name; }
 
+// Read once. A map, so references handed out stay valid as more are read.
 const Bmp& picture(const std::string& name) {
-  static std::vector<std::pair<std::string, Bmp>> loaded;
-  for (const auto& [n, b] : loaded)
-    if (n == name) return b;
-  loaded.emplace_back(name, asset_files::readBmp(assetPath(name)));
-  return loaded.back().second;
+  static std::map<std::string, Bmp> loaded;
+  auto it = loaded.find(name);
+  if (it == loaded.end()) it = loaded.emplace(name, asset_files::readBmp(assetPath(name))).first;
+  return it->second;
 }
 const Bmp& atlas() { return picture("atlas.bmp"); }
 

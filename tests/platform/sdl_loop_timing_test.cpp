@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/sdl/loop_timing.h"
 
 namespace platform::sdl {
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WaitCase{"due now", true, true, milliseconds(0), 0},
                     WaitCase{"overdue", true, true, -milliseconds(50), 0},
                     WaitCase{"paused: wait for events only", false, true, milliseconds(5), -1},
-                    WaitCase{"inactive: wait for events only", true, false, milliseconds(5), -1}));
+                    WaitCase{"inactive: wait for events only", true, false, milliseconds(5), -1}),
+    [](const testing::TestParamInfo<WaitCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(WaitMillisecondsTest, TimerWithoutHandlerNeverWakesTheLoop) {
   TDXTimer timer;
