@@ -58,14 +58,20 @@ int AngleTo(int dx, int dy) {
   if (dx == 0) {
     // The target straight above gives 90, straight below 270; a zero
     // vector has no bearing and gives 0.
-    if (dy < 0) theta = 90;
-    else if (dy > 0) theta = 270;
-    else return 0;
+    if (dy < 0)
+      theta = 90;
+    else if (dy > 0)
+      theta = 270;
+    else
+      return 0;
   } else {
     const double t = std::atan(static_cast<double>(dy) / dx) * 180.0 / std::numbers::pi;
-    if (dx > 0) theta = 180 + t;  // dy = 0 included: straight left gives 180
-    else if (dy > 0) theta = 360 + t;
-    else theta = t;
+    if (dx > 0)
+      theta = 180 + t;  // dy = 0 included: straight left gives 180
+    else if (dy > 0)
+      theta = 360 + t;
+    else
+      theta = t;
   }
   return static_cast<int>(std::nearbyint(360 - theta));
 }

@@ -26,7 +26,10 @@ constexpr std::array<const char*, 10> kSoundFiles = {
 }  // namespace
 
 TForm1::TForm1(platform::Backend& backend, TDialogs* dialogs)
-    : FDXInput(backend), DXSound1(backend.Audio()), DXWaveList1(DXSound1), backend_(&backend),
+    : FDXInput(backend),
+      DXSound1(backend.Audio()),
+      DXWaveList1(DXSound1),
+      backend_(&backend),
       dialogs_(dialogs) {
   Image1.Bitmap = LoadPicture("atlas.bmp");
   Image3.Bitmap = LoadPicture("birth.bmp");

@@ -17,7 +17,8 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
 int TRandom::Next(int n) {
   seed_ = seed_ * 134775813u + 1u;
   if (n <= 0) return 0;
-  return static_cast<int>((static_cast<std::uint64_t>(seed_) * static_cast<std::uint32_t>(n)) >> 32);
+  return static_cast<int>((static_cast<std::uint64_t>(seed_) * static_cast<std::uint32_t>(n)) >>
+                          32);
 }
 
 void TRandom::Reseed() {
@@ -27,8 +28,8 @@ void TRandom::Reseed() {
   }
   const auto now = std::chrono::steady_clock::now().time_since_epoch();
   const auto wall = std::chrono::system_clock::now().time_since_epoch();
-  std::uint64_t mix = static_cast<std::uint64_t>(now.count()) ^
-                      (static_cast<std::uint64_t>(wall.count()) << 1);
+  std::uint64_t mix =
+      static_cast<std::uint64_t>(now.count()) ^ (static_cast<std::uint64_t>(wall.count()) << 1);
   seed_ = static_cast<std::uint32_t>(SplitMix64(mix));
 }
 

@@ -49,7 +49,8 @@ void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
       out.push_back(static_cast<std::uint8_t>(row[x] >> 8));
       out.push_back(static_cast<std::uint8_t>(row[x] >> 16));
     }
-    for (std::uint32_t pad = static_cast<std::uint32_t>(w) * 3; pad < stride; ++pad) out.push_back(0);
+    for (std::uint32_t pad = static_cast<std::uint32_t>(w) * 3; pad < stride; ++pad)
+      out.push_back(0);
   }
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));

@@ -82,7 +82,8 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
   }
   if (!o.trace) {
     std::string extra = "\"highestLevel\":" + std::to_string(highestLevel) +
-                        ",\"gamesBegun\":" + std::to_string(form.Scene->GamesBegun - gamesAtStart) + ",\"endedGameScores\":[";
+                        ",\"gamesBegun\":" + std::to_string(form.Scene->GamesBegun - gamesAtStart) +
+                        ",\"endedGameScores\":[";
     for (std::size_t i = 0; i < endedScores.size(); ++i) {
       if (i > 0) extra += ',';
       extra += std::to_string(endedScores[i]);

@@ -32,12 +32,15 @@ std::optional<int> KeyCode(const std::string& name) {
   if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
     return std::toupper(static_cast<unsigned char>(name[0]));
   static const std::pair<const char*, int> kNames[] = {
-      {"space", vk::Space},     {"enter", vk::Enter},       {"return", vk::Enter},
-      {"esc", vk::Escape},      {"escape", vk::Escape},     {"left", vk::Left},
-      {"right", vk::Right},     {"up", vk::Up},             {"down", vk::Down},
-      {"num2", vk::Numpad2},    {"num4", vk::Numpad4},      {"num6", vk::Numpad6},
-      {"num8", vk::Numpad8},    {"backslash", vk::Backslash}, {"f2", vk::F2},
-      {"shift", vk::Shift},     {"ctrl", vk::Control},
+      {"space", vk::Space},   {"enter", vk::Enter},
+      {"return", vk::Enter},  {"esc", vk::Escape},
+      {"escape", vk::Escape}, {"left", vk::Left},
+      {"right", vk::Right},   {"up", vk::Up},
+      {"down", vk::Down},     {"num2", vk::Numpad2},
+      {"num4", vk::Numpad4},  {"num6", vk::Numpad6},
+      {"num8", vk::Numpad8},  {"backslash", vk::Backslash},
+      {"f2", vk::F2},         {"shift", vk::Shift},
+      {"ctrl", vk::Control},
   };
   const std::string lower = Lower(name);
   for (const auto& [n, code] : kNames) {
@@ -66,8 +69,8 @@ KeyScript KeyScript::Parse(std::istream& in) {
     const std::optional<int> code = KeyCode(key);
     const std::string st = Lower(state);
     if (!tickOk || !code || (st != "down" && st != "up") || tooMany) {
-      throw std::runtime_error("keys file line " + std::to_string(lineNo) + ": expected 'TICK KEY down|up', got '" +
-                               line + "'");
+      throw std::runtime_error("keys file line " + std::to_string(lineNo) +
+                               ": expected 'TICK KEY down|up', got '" + line + "'");
     }
     script.events_[tick].push_back({*code, st == "down"});
   }

@@ -90,7 +90,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = "--headless needs --ticks N";
     return std::nullopt;
   }
-  if (!o.headless && (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace || !o.framesDir.empty())) {
+  if (!o.headless &&
+      (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace || !o.framesDir.empty())) {
     error = "--ticks, --seed, --keys, --trace and --frames need --headless";
     return std::nullopt;
   }

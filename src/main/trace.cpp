@@ -82,7 +82,12 @@ std::string StateJson(const game::TForm1& form, long long tick, const std::vecto
   j.Open('{');
   j.Key("tick").Int(tick);
   j.Key("FieldLeft").Int(FieldLeft).Key("FieldTop").Int(FieldTop);
-  j.Key("Score").Int(Score).Key("ShipHealth").Int(ShipHealth).Key("ShipMaxHealth").Int(ShipMaxHealth);
+  j.Key("Score")
+      .Int(Score)
+      .Key("ShipHealth")
+      .Int(ShipHealth)
+      .Key("ShipMaxHealth")
+      .Int(ShipMaxHealth);
   j.Key("AsteroidCount").Int(AsteroidCount).Key("FieldCleared").Bool(FieldCleared);
   j.Key("LevelStarted").Bool(LevelStarted).Key("BannerShowing").Bool(BannerShowing);
   j.Key("ShipInPlay").Bool(ShipInPlay).Key("DemoMode").Bool(DemoMode);

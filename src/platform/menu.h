@@ -13,7 +13,8 @@ namespace platform {
 class TMenuItem {
  public:
   TMenuItem() = default;
-  TMenuItem(std::string name, std::string caption) : Name(std::move(name)), Caption(std::move(caption)) {}
+  TMenuItem(std::string name, std::string caption)
+      : Name(std::move(name)), Caption(std::move(caption)) {}
 
   std::string Name;
   std::string Caption;

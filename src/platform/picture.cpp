@@ -7,7 +7,8 @@ namespace {
 
 std::uint32_t Le32(std::span<const std::uint8_t> d, std::size_t at) {
   if (at + 4 > d.size()) throw std::runtime_error("bitmap file truncated");
-  return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (static_cast<std::uint32_t>(d[at + 3]) << 24);
+  return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) |
+         (static_cast<std::uint32_t>(d[at + 3]) << 24);
 }
 
 std::uint16_t Le16(std::span<const std::uint8_t> d, std::size_t at) {
@@ -54,7 +55,8 @@ TPalettedImage DecodeBmp8(std::span<const std::uint8_t> file) {
   }
 
   const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-  if (dataOffset + stride * img.Height > file.size()) throw std::runtime_error("bitmap file truncated");
+  if (dataOffset + stride * img.Height > file.size())
+    throw std::runtime_error("bitmap file truncated");
   img.Indices.resize(static_cast<std::size_t>(width) * img.Height);
   for (int row = 0; row < img.Height; ++row) {
     // Rows are stored bottom-up unless the height is negative.

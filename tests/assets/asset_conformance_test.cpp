@@ -15,7 +15,9 @@ using asset_files::Wav;
 
 namespace {
 
-std::string assetPath(const std::string& name) { return std::string(VANTOR_SOURCE_DIR) + "/assets/" + name; }
+std::string assetPath(const std::string& name) {
+  return std::string(VANTOR_SOURCE_DIR) + "/assets/" + name;
+}
 
 // Read once. A map, so references handed out stay valid as more are read.
 const Bmp& picture(const std::string& name) {
@@ -74,19 +76,21 @@ TEST_P(AssetPictureFormat, IsUncompressedEightBitBottomUpWithFullColourTable) {
   EXPECT_EQ(b.fileSize, b.actualFileSize);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPictures, AssetPictureFormat,
-                         testing::Values(PictureCase{"atlas.bmp", 384, 1440}, PictureCase{"birth.bmp", 160, 1422},
-                                         PictureCase{"backdrop.bmp", 800, 600}, PictureCase{"about.bmp", 588, 373},
-                                         PictureCase{"results.bmp", 260, 352}, PictureCase{"ok.bmp", 89, 30}),
-                         [](const auto& info) {
-                           std::string n = info.param.file;
-                           return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllPictures, AssetPictureFormat,
+    testing::Values(PictureCase{"atlas.bmp", 384, 1440}, PictureCase{"birth.bmp", 160, 1422},
+                    PictureCase{"backdrop.bmp", 800, 600}, PictureCase{"about.bmp", 588, 373},
+                    PictureCase{"results.bmp", 260, 352}, PictureCase{"ok.bmp", 89, 30}),
+    [](const auto& info) {
+      std::string n = info.param.file;
+      return n.substr(0, n.find('.'));
+    });
 
 // ---------------------------------------------------------------- colour table
 
 TEST(AssetPalette, IsIdenticalAcrossAtlasBirthBackdropAndAbout) {
-  for (const char* f : {"birth.bmp", "backdrop.bmp", "about.bmp"}) EXPECT_EQ(picture(f).palette, atlas().palette) << f;
+  for (const char* f : {"birth.bmp", "backdrop.bmp", "about.bmp"})
+    EXPECT_EQ(picture(f).palette, atlas().palette) << f;
 }
 
 TEST(AssetPalette, HasOneBlackAtZeroWhiteAndNoSystemGreys) {
@@ -133,10 +137,18 @@ struct Strip {
 
 // Every strip drawn with black as the transparent key.
 const Strip kKeyedStrips[] = {
-    {"ship", 0, 6, 64, 36},          {"large rock", 384, 6, 64, 36},    {"medium rock", 768, 12, 32, 36},
-    {"small rock", 864, 24, 16, 24}, {"explosion", 880, 6, 64, 6},      {"wreck 1", 1088, 6, 64, 6},
-    {"wreck 2", 1152, 6, 64, 6},     {"wreck 3", 1216, 12, 32, 12},     {"wreck 4", 1248, 12, 32, 12},
-    {"wreck 5", 1280, 12, 32, 12},   {"health prize", 1344, 12, 32, 12}, {"weapon prize", 1376, 12, 32, 12},
+    {"ship", 0, 6, 64, 36},
+    {"large rock", 384, 6, 64, 36},
+    {"medium rock", 768, 12, 32, 36},
+    {"small rock", 864, 24, 16, 24},
+    {"explosion", 880, 6, 64, 6},
+    {"wreck 1", 1088, 6, 64, 6},
+    {"wreck 2", 1152, 6, 64, 6},
+    {"wreck 3", 1216, 12, 32, 12},
+    {"wreck 4", 1248, 12, 32, 12},
+    {"wreck 5", 1280, 12, 32, 12},
+    {"health prize", 1344, 12, 32, 12},
+    {"weapon prize", 1376, 12, 32, 12},
     {"super-shot prize", 1408, 12, 32, 12},
 };
 
@@ -189,7 +201,8 @@ TEST(AssetPanelGlyphs, DigitInkStaysInsideItsRowsForEveryWindowThePanelReads) {
     const Rect win{16 * d, 938, 16 * d + 16, 962};
     const Rect ink{16 * d, 945, 16 * d + 16, 956};
     EXPECT_GT(greenIn(atlas(), ink), 8) << "digit " << d;
-    EXPECT_EQ(nonBlackIn(atlas(), win), nonBlackIn(atlas(), ink)) << "digit " << d << " window has stray pixels";
+    EXPECT_EQ(nonBlackIn(atlas(), win), nonBlackIn(atlas(), ink))
+        << "digit " << d << " window has stray pixels";
   }
 }
 
@@ -205,7 +218,8 @@ TEST(AssetPanelGlyphs, DigitsDifferFromEachOther) {
 
 TEST(AssetPanelGlyphs, LevelLabelHasGreenInkAndNothingSpillsIntoItsWindow) {
   EXPECT_GT(greenIn(atlas(), {164, 942, 240, 958}), 30);
-  EXPECT_EQ(nonBlackIn(atlas(), {164, 942, 240, 944}), 0) << "explosion cells reach the label window";
+  EXPECT_EQ(nonBlackIn(atlas(), {164, 942, 240, 944}), 0)
+      << "explosion cells reach the label window";
 }
 
 TEST(AssetPanelGlyphs, RowsBelowTheDigitsAreBlack) {
@@ -241,7 +255,8 @@ TEST(AssetCaptions, GearDigitSpotIsEmptyAndBracketed) {
   // The panel shrinks (127,1311)-(320,1341) onto (180,10)-(363,35) and draws the gear digit
   // on x 335..351; map those columns back into the label.
   auto toLabel = [](double panelX) { return 127 + (panelX - 180) * 193.0 / 183.0; };
-  const int left = static_cast<int>(std::floor(toLabel(335))), right = static_cast<int>(std::ceil(toLabel(351)));
+  const int left = static_cast<int>(std::floor(toLabel(335))),
+            right = static_cast<int>(std::ceil(toLabel(351)));
   EXPECT_EQ(nonBlackIn(atlas(), {left, 1316, right, 1337}), 0) << "something under the gear digit";
   auto greyColumns = [&](int x0, int x1) {
     int n = 0;
@@ -286,7 +301,8 @@ TEST(AssetBirthFrames, EdgesMatchTheBackdropPixelForPixel) {
       for (int x = 0; x < 160; ++x) {
         const bool edge = x < 2 || y < 2 || x >= 158 || y >= 156;
         if (!edge) continue;
-        ASSERT_EQ(birth.at(x, 158 * f + y), back.at(300 + x, 151 + y)) << "frame " << f << " " << x << "," << y;
+        ASSERT_EQ(birth.at(x, 158 * f + y), back.at(300 + x, 151 + y))
+            << "frame " << f << " " << x << "," << y;
       }
 }
 
@@ -376,24 +392,29 @@ TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
   EXPECT_LE(std::fabs(w.samples.back()), step) << "click at end";
   double early = 0, late = 0;
   const size_t half = w.samples.size() / 2;
-  for (size_t i = 0; i < w.samples.size(); ++i) (i < half ? early : late) += w.samples[i] * w.samples[i];
+  for (size_t i = 0; i < w.samples.size(); ++i)
+    (i < half ? early : late) += w.samples[i] * w.samples[i];
   EXPECT_GT(early, late * 2) << "energy should come early";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TenEffects, AssetSoundFormat,
-    testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16}, SoundCase{"1_level.wav", 11025, 16, 3.02, 16},
-                    SoundCase{"2_arc.wav", 11025, 16, 2.46, 16}, SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18},
-                    SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16},
-                    SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16}, SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16},
-                    SoundCase{"7_turn.wav", 22050, 8, 0.89, 16}, SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16},
-                    SoundCase{"9_prize.wav", 11025, 8, 0.87, 16}),
-    [](const auto& info) { return "effect" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(TenEffects, AssetSoundFormat,
+                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16},
+                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16},
+                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16},
+                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18},
+                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16},
+                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16},
+                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16},
+                                         SoundCase{"7_turn.wav", 22050, 8, 0.89, 16},
+                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16},
+                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16}),
+                         [](const auto& info) { return "effect" + std::to_string(info.index); });
 
 TEST(AssetSounds, AreAllDifferent) {
   std::vector<std::vector<uint8_t>> seen;
-  for (const char* f : {"0_shot.wav", "1_level.wav", "2_arc.wav", "3_explode_large.wav", "4_explode_medium.wav",
-                        "5_explode_small.wav", "6_thrust.wav", "7_turn.wav", "8_wreck.wav", "9_prize.wav"}) {
+  for (const char* f :
+       {"0_shot.wav", "1_level.wav", "2_arc.wav", "3_explode_large.wav", "4_explode_medium.wav",
+        "5_explode_small.wav", "6_thrust.wav", "7_turn.wav", "8_wreck.wav", "9_prize.wav"}) {
     std::vector<uint8_t> bytes = asset_files::readAll(assetPath(std::string("sounds/") + f));
     bytes.erase(bytes.begin(), bytes.begin() + 44);
     for (const auto& s : seen) EXPECT_NE(s, bytes) << f;

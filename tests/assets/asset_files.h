@@ -17,9 +17,12 @@ inline std::vector<uint8_t> readAll(const std::string& path) {
 }
 
 inline uint32_t u32(const std::vector<uint8_t>& b, size_t at) {
-  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | static_cast<uint32_t>(b.at(at + 3)) << 24;
+  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 |
+         static_cast<uint32_t>(b.at(at + 3)) << 24;
 }
-inline uint16_t u16(const std::vector<uint8_t>& b, size_t at) { return static_cast<uint16_t>(b.at(at) | b.at(at + 1) << 8); }
+inline uint16_t u16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<uint16_t>(b.at(at) | b.at(at + 1) << 8);
+}
 
 struct Rgb {
   uint8_t r, g, b;
@@ -28,7 +31,8 @@ struct Rgb {
 
 struct Bmp {
   // Header fields as stored.
-  uint32_t fileSize, pixelOffset, headerSize, compression, imageSize, xPpm, yPpm, clrUsed, clrImportant;
+  uint32_t fileSize, pixelOffset, headerSize, compression, imageSize, xPpm, yPpm, clrUsed,
+      clrImportant;
   int32_t width, height;
   uint16_t planes, bitCount;
   size_t actualFileSize;
@@ -66,7 +70,8 @@ inline Bmp readBmp(const std::string& path) {
   m.px.resize(static_cast<size_t>(m.width) * m.height);
   for (int y = 0; y < m.height; ++y)
     for (int x = 0; x < m.width; ++x)
-      m.px[static_cast<size_t>(y) * m.width + x] = b.at(m.pixelOffset + (m.height - 1 - y) * stride + x);
+      m.px[static_cast<size_t>(y) * m.width + x] =
+          b.at(m.pixelOffset + (m.height - 1 - y) * stride + x);
   return m;
 }
 
@@ -102,7 +107,8 @@ inline Wav readWav(const std::string& path) {
   if (w.bitsPerSample == 8)
     for (size_t i = 0; i < w.dataSize; ++i) w.samples.push_back((b.at(start + i) - 128) / 128.0);
   else
-    for (size_t i = 0; i + 1 < w.dataSize; i += 2) w.samples.push_back(static_cast<int16_t>(u16(b, start + i)) / 32768.0);
+    for (size_t i = 0; i + 1 < w.dataSize; i += 2)
+      w.samples.push_back(static_cast<int16_t>(u16(b, start + i)) / 32768.0);
   return w;
 }
 

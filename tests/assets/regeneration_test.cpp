@@ -27,8 +27,10 @@ TEST(AssetRegeneration, GeneratorReproducesCommittedAssetsByteForByte) {
 #ifndef VANTOR_ASSETGEN
   GTEST_SKIP() << "VANTOR_ASSETGEN (the generator's path) is not defined for this test target";
 #else
-  const fs::path out = fs::temp_directory_path() /
-                       ("vantor_assets_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const fs::path out =
+      fs::temp_directory_path() /
+      ("vantor_assets_" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::remove_all(out);
   const std::string cmd = std::string("\"") + VANTOR_ASSETGEN + "\" \"" + out.string() + "\"";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -38,7 +40,8 @@ TEST(AssetRegeneration, GeneratorReproducesCommittedAssetsByteForByte) {
   EXPECT_EQ(made, filesUnder(committed));
   for (const std::string& f : made) {
     if (!fs::exists(committed / f)) continue;
-    EXPECT_TRUE(asset_files::readAll((out / f).string()) == asset_files::readAll((committed / f).string()))
+    EXPECT_TRUE(asset_files::readAll((out / f).string()) ==
+                asset_files::readAll((committed / f).string()))
         << f << " differs from the committed copy; rerun the generator into assets/";
   }
   fs::remove_all(out);

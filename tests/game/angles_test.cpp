@@ -42,7 +42,8 @@ TEST_F(AnglesTest, HeadingVectorTable) {
       {4, 32, {24, 20}}, {0, 25, {24, 0}}, {0, 2, {1, 0}},     {27, -4, {0, 3}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HeadingVector(c.h, c.length), c.expected) << "heading " << c.h << " length " << c.length;
+    EXPECT_EQ(HeadingVector(c.h, c.length), c.expected)
+        << "heading " << c.h << " length " << c.length;
   }
   for (int h = 0; h <= 35; ++h) {
     EXPECT_EQ(HeadingVector(h, 1), (TIntPair{0, 0})) << h;
@@ -77,12 +78,12 @@ TEST_F(AnglesTest, AngleToBearings) {
     int expected;
   };
   const Case cases[] = {
-      {-10, 0, 360},  {-10, -10, 315}, {0, -10, 270}, {10, -10, 225}, {10, 10, 135},
-      {-10, 10, 45},  // the neighbours of the open directions
-      {0, 10, 90},    // target straight above
-      {10, 0, 180},   // target straight left
-      {0, 0, 0},      // no vector
-      {-1000, 1, 0},  // just above rightward rounds to 0
+      {-10, 0, 360},  {-10, -10, 315}, {0, -10, 270},
+      {10, -10, 225}, {10, 10, 135},   {-10, 10, 45},  // the neighbours of the open directions
+      {0, 10, 90},                                     // target straight above
+      {10, 0, 180},                                    // target straight left
+      {0, 0, 0},                                       // no vector
+      {-1000, 1, 0},                                   // just above rightward rounds to 0
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AngleTo(c.dx, c.dy), c.expected) << c.dx << "," << c.dy;

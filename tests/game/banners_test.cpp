@@ -68,7 +68,8 @@ TEST_F(BannerTest, ShowsForSeventeenTicks) {
 }
 
 TEST_F(BannerTest, DrawsItsCaptionStretchedIntoTheMiddle) {
-  const platform::TRect captions[] = {{0, 1032, 192, 1086}, {192, 1032, 320, 1086}, {0, 1309, 127, 1339}};
+  const platform::TRect captions[] = {
+      {0, 1032, 192, 1086}, {192, 1032, 320, 1086}, {0, 1309, 127, 1339}};
   for (int kind = 1; kind <= 3; ++kind) {
     EmptyField();
     AddBanner(kind);

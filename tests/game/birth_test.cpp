@@ -15,7 +15,6 @@ using platform::TPoint;
 
 constexpr TColor Backdrop = platform::RGB(16, 16, 16);
 
-
 // Birth cell n in one flat colour.
 TColor CellColor(int n) { return platform::RGB(40 + n, 50, 60); }
 

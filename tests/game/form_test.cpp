@@ -22,9 +22,15 @@ class FormTest : public GameTest {
 TEST_F(FormTest, StartsRunningWithTheMenuBuilt) {
   EXPECT_TRUE(Running());
   const std::vector<std::pair<platform::TMenuItem*, std::string>> captions = {
-      {form->Games1, "Game"},        {form->N1, "Continue"}, {form->NewGame1, "New Game"},
-      {form->N4, "Best Players"},    {form->N5, "-"},        {form->OptionSound, "Sound"},
-      {form->N2, "-"},               {form->exit1, "Exit"},  {form->About1, "&?"},
+      {form->Games1, "Game"},
+      {form->N1, "Continue"},
+      {form->NewGame1, "New Game"},
+      {form->N4, "Best Players"},
+      {form->N5, "-"},
+      {form->OptionSound, "Sound"},
+      {form->N2, "-"},
+      {form->exit1, "Exit"},
+      {form->About1, "&?"},
       {form->GamesAbout1, "About ... "}};
   for (const auto& [item, caption] : captions) EXPECT_EQ(item->Caption, caption);
   EXPECT_EQ(form->About1->DisplayCaption(), "?");

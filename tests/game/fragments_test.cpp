@@ -13,7 +13,6 @@ using game::TOscoloc2;
 using game::TTor;
 using platform::TPoint;
 
-
 class FragmentTest : public gametest::GameTest {
  protected:
   void SetUp() override {

@@ -19,7 +19,6 @@ constexpr TColor Yellow = platform::RGB(255, 255, 0);
 constexpr TColor Red = platform::RGB(255, 0, 0);
 constexpr TColor Lime = platform::RGB(0, 255, 0);
 
-
 bool Inside(TPoint p, const TRect& r) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
 }
@@ -38,9 +37,7 @@ class PanelTest : public gametest::GameTest {
   }
 
   // Below the panel, so that it draws over nothing the tests look at.
-  TRocket& AddShip() {
-    return GameTest::AddShip(368, 500, 27);
-  }
+  TRocket& AddShip() { return GameTest::AddShip(368, 500, 27); }
 
   TPoint At(int x, int y) { return Decode(Frame().Pixel(x, y)); }
 

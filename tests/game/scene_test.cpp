@@ -50,7 +50,9 @@ TEST_F(SceneTest, IndexRuleFollowsTheListLength) {
   // (c slides in and is stepped), d removes itself and appends one (the
   // count is unchanged, so the newcomer that slid in is skipped this pass).
   Probe& a = AddProbe("a");
-  AddProbe("b").onStep = [](Probe&, TList& list, int index) { const auto self = list.Extract(index); };
+  AddProbe("b").onStep = [](Probe&, TList& list, int index) {
+    const auto self = list.Extract(index);
+  };
   AddProbe("c");
   Probe& d = AddProbe("d");
   AddProbe("e");
@@ -96,7 +98,9 @@ TEST_F(SceneTest, RocksCountOnlyByExactClass) {
 TEST_F(SceneTest, ResetStepsEveryEntityOnceThenStartsANewGame) {
   // first removes itself in its last step; second slides to the front and
   // goes without a step of its own.
-  AddProbe("first").onStep = [](Probe&, TList& list, int index) { const auto self = list.Extract(index); };
+  AddProbe("first").onStep = [](Probe&, TList& list, int index) {
+    const auto self = list.Extract(index);
+  };
   AddProbe("second");
   AddProbe("third");
   game::Score = 99;

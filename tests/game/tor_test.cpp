@@ -19,12 +19,12 @@ TEST_F(RockTest, MovementTruncatesAndKeepsAMinimumSpeed) {
     int x2, y2;  // after two
   };
   const Case cases[] = {
-      {100, 100, -0.4, 0.5, 101, 101, 102, 102},    // slow components become +1
-      {100, 100, 1.5, 1.5, 101, 101, 102, 102},     // truncation toward zero...
-      {100, 100, -1.5, -1.5, 98, 98, 96, 96},       // ...makes left and up faster
-      {736, 100, 1, 2, 735, 102, 734, 104},         // reverses before crossing 800
-      {100, 536, 2, 1, 102, 535, 104, 534},         // and before crossing 600
-      {1, 1, -3, -3, 4, 4, 7, 7},                   // bounces off the top and left
+      {100, 100, -0.4, 0.5, 101, 101, 102, 102},  // slow components become +1
+      {100, 100, 1.5, 1.5, 101, 101, 102, 102},   // truncation toward zero...
+      {100, 100, -1.5, -1.5, 98, 98, 96, 96},     // ...makes left and up faster
+      {736, 100, 1, 2, 735, 102, 734, 104},       // reverses before crossing 800
+      {100, 536, 2, 1, 102, 535, 104, 534},       // and before crossing 600
+      {1, 1, -3, -3, 4, 4, 7, 7},                 // bounces off the top and left
   };
   for (const Case& c : cases) {
     game::TTor& rock = AddRock(c.x, c.y, c.dx, c.dy);

@@ -50,14 +50,16 @@ TEST(HeadlessTest, OpeningShowsInTheTrace) {
 }
 
 TEST(HeadlessTest, SameSeedAndKeysReplayExactly) {
-  const auto keys = TempFile("vantor_replay_keys.txt",
-                             "# fly and shoot\n20 Space down\n24 Space up\n30 Left down\n40 Left up\n"
-                             "40 Up down\n60 up up\n61 Space down\n");
-  const std::vector<std::string> args = {"--headless", "--ticks", "400", "--trace", "--seed", "7",
-                                         "--keys",     keys.string()};
+  const auto keys =
+      TempFile("vantor_replay_keys.txt",
+               "# fly and shoot\n20 Space down\n24 Space up\n30 Left down\n40 Left up\n"
+               "40 Up down\n60 up up\n61 Space down\n");
+  const std::vector<std::string> args = {"--headless", "--ticks", "400",    "--trace",
+                                         "--seed",     "7",       "--keys", keys.string()};
   const std::string first = RunGame(args);
   EXPECT_EQ(first, RunGame(args));
-  EXPECT_NE(first, RunGame({"--headless", "--ticks", "400", "--trace", "--seed", "8", "--keys", keys.string()}));
+  EXPECT_NE(first, RunGame({"--headless", "--ticks", "400", "--trace", "--seed", "8", "--keys",
+                            keys.string()}));
   std::filesystem::remove(keys);
 }
 
@@ -72,7 +74,8 @@ TEST(HeadlessTest, FinalLineCarriesRunTotals) {
 TEST(HeadlessTest, FramesAreWritten) {
   const auto dir = std::filesystem::temp_directory_path() / "vantor_frames_test";
   std::filesystem::remove_all(dir);
-  RunGame({"--headless", "--ticks", "6", "--seed", "1", "--frames", dir.string(), "--frame-every", "3"});
+  RunGame({"--headless", "--ticks", "6", "--seed", "1", "--frames", dir.string(), "--frame-every",
+           "3"});
   EXPECT_TRUE(std::filesystem::exists(dir / "frame_000003.bmp"));
   EXPECT_TRUE(std::filesystem::exists(dir / "frame_000006.bmp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "frame_000004.bmp"));
@@ -98,7 +101,8 @@ TEST(HeadlessTest, BadArguments) {
 }
 
 TEST(HeadlessTest, KeyScriptNamesAndErrors) {
-  std::istringstream good("1 Space down\n2 num8 down\n3 220 up\n4 a down\n5 3 down\n6 Backslash down\n");
+  std::istringstream good(
+      "1 Space down\n2 num8 down\n3 220 up\n4 a down\n5 3 down\n6 Backslash down\n");
   const app::KeyScript script = app::KeyScript::Parse(good);
   EXPECT_EQ(script.At(1)[0].code, 32);
   EXPECT_EQ(script.At(2)[0].code, 104);
@@ -125,7 +129,8 @@ TEST(HeadlessTest, CommandLineExitCodes) {
   EXPECT_EQ(std::system((bin + " --help > /dev/null").c_str()), 0);
   EXPECT_EQ(WEXITSTATUS(std::system((bin + " --headless 2> /dev/null").c_str())), 2);
   const auto keys = TempFile("vantor_bad_keys.txt", "1 Space down\nnonsense\n");
-  EXPECT_EQ(WEXITSTATUS(std::system((bin + " --headless --ticks 3 --keys " + keys.string() + " 2> /dev/null").c_str())),
+  EXPECT_EQ(WEXITSTATUS(std::system(
+                (bin + " --headless --ticks 3 --keys " + keys.string() + " 2> /dev/null").c_str())),
             2);
   std::filesystem::remove(keys);
 }

@@ -20,10 +20,11 @@ TEST(InputTest, EachDirectionIsBoundToThreeKeys) {
     int code;
     TInputState state;
   };
-  const Case cases[] = {{'K', TInputState::Up},    {38, TInputState::Up},    {104, TInputState::Up},
-                        {'J', TInputState::Down},  {40, TInputState::Down},  {98, TInputState::Down},
-                        {'H', TInputState::Left},  {37, TInputState::Left},  {100, TInputState::Left},
-                        {'L', TInputState::Right}, {39, TInputState::Right}, {102, TInputState::Right}};
+  const Case cases[] = {
+      {'K', TInputState::Up},    {38, TInputState::Up},    {104, TInputState::Up},
+      {'J', TInputState::Down},  {40, TInputState::Down},  {98, TInputState::Down},
+      {'H', TInputState::Left},  {37, TInputState::Left},  {100, TInputState::Left},
+      {'L', TInputState::Right}, {39, TInputState::Right}, {102, TInputState::Right}};
   for (const Case& c : cases) {
     keys.PressKey(c.code);
     input.Update();

@@ -26,8 +26,9 @@ TEST_P(MixerVolumeTest, ConvertsAttenuationToMixerScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MixerVolumeTest,
-                         testing::Values(VolumeCase{0, 128}, VolumeCase{-600, 64}, VolumeCase{-1200, 32},
-                                         VolumeCase{-2000, 13}, VolumeCase{-6000, 0}, VolumeCase{-10000, 0},
+                         testing::Values(VolumeCase{0, 128}, VolumeCase{-600, 64},
+                                         VolumeCase{-1200, 32}, VolumeCase{-2000, 13},
+                                         VolumeCase{-6000, 0}, VolumeCase{-10000, 0},
                                          // Out of range values are held to the scale's ends.
                                          VolumeCase{500, 128}, VolumeCase{-20000, 0}));
 
@@ -59,7 +60,8 @@ std::vector<std::uint8_t> MakeWave(double seconds) {
   u16(16);
   tag("data");
   u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 50) < 25 ? 2000 : -2000));
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<std::uint16_t>((i % 50) < 25 ? 2000 : -2000));
   return w;
 }
 
@@ -75,7 +77,8 @@ int ChannelsPlaying(const SdlAudioDevice& device, int item) {
 class SdlAudioTest : public testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() / ("vantor_audio_" + std::to_string(::getpid()) + ".raw");
+    file_ = std::filesystem::temp_directory_path() /
+            ("vantor_audio_" + std::to_string(::getpid()) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
   }

@@ -18,15 +18,17 @@ class VirtualKeyTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(VirtualKeyTest, MapsScancodeToWindowsCode) {
   const KeyCase& c = GetParam();
-  EXPECT_EQ(VirtualKey(c.scancode, c.numLock), c.vk) << SDL_GetScancodeName(c.scancode) << " numlock " << c.numLock;
+  EXPECT_EQ(VirtualKey(c.scancode, c.numLock), c.vk)
+      << SDL_GetScancodeName(c.scancode) << " numlock " << c.numLock;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, VirtualKeyTest,
     testing::Values(
         // Letters and digits, both ends of each range.
-        KeyCase{SDL_SCANCODE_A, false, 65}, KeyCase{SDL_SCANCODE_H, false, 72}, KeyCase{SDL_SCANCODE_Z, false, 90},
-        KeyCase{SDL_SCANCODE_1, false, 49}, KeyCase{SDL_SCANCODE_5, false, 53}, KeyCase{SDL_SCANCODE_9, false, 57},
+        KeyCase{SDL_SCANCODE_A, false, 65}, KeyCase{SDL_SCANCODE_H, false, 72},
+        KeyCase{SDL_SCANCODE_Z, false, 90}, KeyCase{SDL_SCANCODE_1, false, 49},
+        KeyCase{SDL_SCANCODE_5, false, 53}, KeyCase{SDL_SCANCODE_9, false, 57},
         KeyCase{SDL_SCANCODE_0, false, 48},
         // Arrows, the keys the game and its dialogs name, and modifiers of both sides.
         KeyCase{SDL_SCANCODE_LEFT, false, 37}, KeyCase{SDL_SCANCODE_UP, true, 38},
@@ -41,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{SDL_SCANCODE_RCTRL, false, 17}, KeyCase{SDL_SCANCODE_LALT, false, 18},
         KeyCase{SDL_SCANCODE_RALT, false, 18},
         // Invulnerability lives on 220 whichever backslash key the board has.
-        KeyCase{SDL_SCANCODE_BACKSLASH, false, 220}, KeyCase{SDL_SCANCODE_NONUSBACKSLASH, false, 220},
+        KeyCase{SDL_SCANCODE_BACKSLASH, false, 220},
+        KeyCase{SDL_SCANCODE_NONUSBACKSLASH, false, 220},
         // Keypad, Num Lock on: digits.
         KeyCase{SDL_SCANCODE_KP_0, true, 96}, KeyCase{SDL_SCANCODE_KP_2, true, 98},
         KeyCase{SDL_SCANCODE_KP_4, true, 100}, KeyCase{SDL_SCANCODE_KP_5, true, 101},

@@ -33,13 +33,16 @@ TEST_P(WaitMillisecondsTest, SleepsUntilDeadlineOrNextEvent) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WaitMillisecondsTest,
     testing::Values(WaitCase{"running, 20 ms left", true, true, milliseconds(20), 20},
-                    WaitCase{"a fraction of a ms rounds up, no spinning", true, true, microseconds(10200), 11},
+                    WaitCase{"a fraction of a ms rounds up, no spinning", true, true,
+                             microseconds(10200), 11},
                     WaitCase{"just under a ms still sleeps", true, true, microseconds(300), 1},
                     WaitCase{"due now", true, true, milliseconds(0), 0},
                     WaitCase{"overdue", true, true, -milliseconds(50), 0},
                     WaitCase{"paused: wait for events only", false, true, milliseconds(5), -1},
                     WaitCase{"inactive: wait for events only", true, false, milliseconds(5), -1}),
-    [](const testing::TestParamInfo<WaitCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<WaitCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
 
 TEST(WaitMillisecondsTest, TimerWithoutHandlerNeverWakesTheLoop) {
   TDXTimer timer;

@@ -28,7 +28,9 @@ class MenuFixture : public testing::Test {
 
   const TMenuItem* Item(const char* name) { return menu.Items.Find(name); }
   std::string Name(const TMenuItem* item) { return item == nullptr ? "none" : item->Name; }
-  std::vector<MenuSlot> GameDrop() { return LayoutDrop(LayoutBar(menu.Items, Measure, metrics)[0], Measure, metrics, 1024).Slots; }
+  std::vector<MenuSlot> GameDrop() {
+    return LayoutDrop(LayoutBar(menu.Items, Measure, metrics)[0], Measure, metrics, 1024).Slots;
+  }
 
   TMainMenu menu;
   MenuMetrics metrics;
@@ -61,10 +63,10 @@ TEST_F(MenuLayoutTest, HitTestingFindsTheItemUnderThePoint) {
     std::string expected;
   };
   const Case cases[] = {
-      {{6, 0}, &bar, "Games1"},        {{59, 25}, &bar, "Games1"},   {{60, 10}, &bar, "About1"},
-      {{89, 10}, &bar, "About1"},      {{90, 10}, &bar, "none"},     {{5, 10}, &bar, "none"},
-      {{10, 26}, &bar, "none"},        {{10, 31}, &drop, "N1"},      {{10, 56}, &drop, "N1"},
-      {{10, 57}, &drop, "NewGame1"},   {{10, 110}, &drop, "N5"},     {{10, 30}, &drop, "none"},
+      {{6, 0}, &bar, "Games1"},      {{59, 25}, &bar, "Games1"}, {{60, 10}, &bar, "About1"},
+      {{89, 10}, &bar, "About1"},    {{90, 10}, &bar, "none"},   {{5, 10}, &bar, "none"},
+      {{10, 26}, &bar, "none"},      {{10, 31}, &drop, "N1"},    {{10, 56}, &drop, "N1"},
+      {{10, 57}, &drop, "NewGame1"}, {{10, 110}, &drop, "N5"},   {{10, 30}, &drop, "none"},
   };
   for (const Case& c : cases) {
     const int i = HitSlot(*c.slots, c.p);
@@ -82,7 +84,8 @@ TEST_F(MenuLayoutTest, DropDownStacksEntriesBelowItsItemAndStaysOnScreen) {
   EXPECT_EQ(drop.Frame.Top, 26);
   EXPECT_EQ(drop.Slots[3].Rect.Height(), metrics.SeparatorHeight);
   EXPECT_EQ(drop.Slots[3].Rect.Top, drop.Slots[2].Rect.Bottom);
-  EXPECT_EQ(drop.Frame.Bottom, drop.Slots.back().Rect.Bottom + metrics.DropPadY + metrics.DropBorder);
+  EXPECT_EQ(drop.Frame.Bottom,
+            drop.Slots.back().Rect.Bottom + metrics.DropPadY + metrics.DropBorder);
 
   // On a narrow screen a drop-down near the right edge moves left to fit.
   const DropLayout narrow = LayoutDrop(bar[1], Measure, metrics, 200);
@@ -96,8 +99,8 @@ TEST_F(MenuLayoutTest, StepSkipsSeparatorsAndGreyedEntriesAndWraps) {
   struct Case {
     int from, step, expected;
   };
-  for (const Case c : {Case{-1, 1, 0}, Case{-1, -1, 6}, Case{2, 1, 6}, Case{6, -1, 2}, Case{6, 1, 0},
-                       Case{0, -1, 6}, Case{1, 1, 2}}) {
+  for (const Case c : {Case{-1, 1, 0}, Case{-1, -1, 6}, Case{2, 1, 6}, Case{6, -1, 2},
+                       Case{6, 1, 0}, Case{0, -1, 6}, Case{1, 1, 2}}) {
     EXPECT_EQ(StepSelectable(drop, c.from, c.step), c.expected) << c.from << " step " << c.step;
   }
   for (auto& item : menu.Items.Find("Games1")->Items()) item->Enabled = false;

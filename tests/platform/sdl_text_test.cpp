@@ -11,7 +11,8 @@ TRect Inked(const TBitmap& b, TColor background) {
   for (int y = 0; y < b.Height(); ++y) {
     for (int x = 0; x < b.Width(); ++x) {
       if (b.Pixel(x, y) == background) continue;
-      r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1), std::max(r.Bottom, y + 1)};
+      r = {std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
+           std::max(r.Bottom, y + 1)};
     }
   }
   return r;
@@ -41,7 +42,8 @@ TEST(TextServiceTest, DrawsInsideItsExtentInTheGivenColour) {
 
 TEST(TextServiceTest, BoldIsWiderAndUnderlineInksBelowTheLetters) {
   TextService text;
-  EXPECT_GT(text.Extent("Vantor", {14, true, false}).Width, text.Extent("Vantor", {14, false, false}).Width);
+  EXPECT_GT(text.Extent("Vantor", {14, true, false}).Width,
+            text.Extent("Vantor", {14, false, false}).Width);
   EXPECT_EQ(text.Extent("", {14, false, false}).Width, 0);
 
   TBitmap plain(120, 40);

@@ -47,7 +47,9 @@ class HeadlessBackend : public Backend {
                 TColor color) override {
     text_.Draw(target, x, y, utf8, font, color);
   }
-  TSize TextExtent(std::string_view utf8, const TFontSpec& font) override { return text_.Extent(utf8, font); }
+  TSize TextExtent(std::string_view utf8, const TFontSpec& font) override {
+    return text_.Extent(utf8, font);
+  }
 
   // Scripted keyboard. A key-down also sends the window its key-down message.
   void PressKey(int code);

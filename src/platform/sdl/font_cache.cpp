@@ -22,7 +22,8 @@ TTF_Font* FontCache::Get(int pixelHeight, bool bold, bool underline) {
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const auto file = EmbeddedAsset(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
   // At the default 72 dpi a point is a pixel.
-  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1, pixelHeight);
+  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1,
+                                  pixelHeight);
   if (font == nullptr) throw std::runtime_error(std::string("font: ") + TTF_GetError());
   if (underline) TTF_SetFontStyle(font, TTF_STYLE_UNDERLINE);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -6,7 +6,8 @@
 namespace platform::sdl {
 
 FrameWindow::FrameWindow(const std::string& title, SDL_Rect where, Uint32 flags) {
-  window_ = SDL_CreateWindow(title.c_str(), where.x, where.y, where.w, where.h, flags | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow(title.c_str(), where.x, where.y, where.w, where.h,
+                             flags | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) throw std::runtime_error(std::string("window: ") + SDL_GetError());
   // No vsync: frames come from the game's timer, and presenting must not
   // block the loop that runs it.
@@ -36,8 +37,8 @@ void FrameWindow::Upload(const TBitmap& bitmap) {
   if (bitmap.Empty()) return;
   if (texture_ == nullptr || textureW_ != bitmap.Width() || textureH_ != bitmap.Height()) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, bitmap.Width(),
-                                 bitmap.Height());
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 bitmap.Width(), bitmap.Height());
     if (texture_ == nullptr) return;
     textureW_ = bitmap.Width();
     textureH_ = bitmap.Height();

@@ -111,10 +111,12 @@ void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
       if (!dialogUp) Apply(tracker_.MouseMove({e.motion.x, e.motion.y}));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (!dialogUp && e.button.button == SDL_BUTTON_LEFT) Apply(tracker_.MouseDown({e.button.x, e.button.y}));
+      if (!dialogUp && e.button.button == SDL_BUTTON_LEFT)
+        Apply(tracker_.MouseDown({e.button.x, e.button.y}));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (!dialogUp && e.button.button == SDL_BUTTON_LEFT) Apply(tracker_.MouseUp({e.button.x, e.button.y}));
+      if (!dialogUp && e.button.button == SDL_BUTTON_LEFT)
+        Apply(tracker_.MouseUp({e.button.x, e.button.y}));
       break;
     default:
       break;

@@ -21,7 +21,8 @@ DropLayout LayoutDrop(const MenuSlot& anchor, const MeasureText& measure, const 
                       int screenWidth) {
   int textWidth = 0;
   for (auto& item : anchor.Item->Items()) {
-    if (item->Visible && !item->IsSeparator()) textWidth = std::max(textWidth, measure(item->DisplayCaption()));
+    if (item->Visible && !item->IsSeparator())
+      textWidth = std::max(textWidth, measure(item->DisplayCaption()));
   }
   const int width = std::max(m.MinDropWidth, m.CheckColumn + textWidth + m.TextRightPad);
   const int left = std::max(0, std::min(anchor.Rect.Left, screenWidth - width));
@@ -31,7 +32,8 @@ DropLayout LayoutDrop(const MenuSlot& anchor, const MeasureText& measure, const 
   for (auto& item : anchor.Item->Items()) {
     if (!item->Visible) continue;
     const int h = item->IsSeparator() ? m.SeparatorHeight : m.ItemHeight;
-    drop.Slots.push_back({item.get(), {left + m.DropBorder, y, left + width - m.DropBorder, y + h}});
+    drop.Slots.push_back(
+        {item.get(), {left + m.DropBorder, y, left + width - m.DropBorder, y + h}});
     y += h;
   }
   drop.Frame = {left, anchor.Rect.Bottom, left + width, y + m.DropPadY + m.DropBorder};
@@ -41,12 +43,15 @@ DropLayout LayoutDrop(const MenuSlot& anchor, const MeasureText& measure, const 
 int HitSlot(const std::vector<MenuSlot>& slots, TPoint p) {
   for (std::size_t i = 0; i < slots.size(); ++i) {
     const TRect& r = slots[i].Rect;
-    if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom) return static_cast<int>(i);
+    if (p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom)
+      return static_cast<int>(i);
   }
   return -1;
 }
 
-bool Selectable(const TMenuItem& item) { return item.Visible && item.Enabled && !item.IsSeparator(); }
+bool Selectable(const TMenuItem& item) {
+  return item.Visible && item.Enabled && !item.IsSeparator();
+}
 
 int StepSelectable(const std::vector<MenuSlot>& slots, int from, int step) {
   const int n = static_cast<int>(slots.size());
@@ -67,7 +72,8 @@ int FindMnemonic(const std::vector<MenuSlot>& slots, char c) {
     char key = item.Mnemonic();
     if (key == 0) {
       const std::string shown = item.DisplayCaption();
-      if (!shown.empty()) key = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+      if (!shown.empty())
+        key = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
     }
     if (key == want) return static_cast<int>(i);
   }

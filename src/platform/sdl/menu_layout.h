@@ -15,12 +15,12 @@ using MeasureText = std::function<int(std::string_view)>;
 struct MenuMetrics {
   int BarHeight = 26;
   int BarLeft = 6;
-  int BarItemPad = 11;      // each side of a top-level caption
+  int BarItemPad = 11;  // each side of a top-level caption
   int DropBorder = 1;
-  int DropPadY = 4;         // inside the border, above the first and below the last entry
+  int DropPadY = 4;  // inside the border, above the first and below the last entry
   int ItemHeight = 26;
   int SeparatorHeight = 9;
-  int CheckColumn = 30;     // left of the caption, where the check mark goes
+  int CheckColumn = 30;  // left of the caption, where the check mark goes
   int TextRightPad = 36;
   int MinDropWidth = 170;
 };

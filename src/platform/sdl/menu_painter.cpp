@@ -104,7 +104,8 @@ void MenuPainter::Draw(const MenuTracker& menu, int windowWidth) {
       const SDL_Rect lit{r.x + 2, r.y + 3, r.w - 4, r.h - 6};
       FillRounded(renderer_, lit, menu.DropOpen() ? kOpen : kHover);
     }
-    DrawCaption(*slot.Item, r.x + m.BarItemPad, r, slot.Item->Enabled ? kText : kGreyed, menu.ShowMnemonics());
+    DrawCaption(*slot.Item, r.x + m.BarItemPad, r, slot.Item->Enabled ? kText : kGreyed,
+                menu.ShowMnemonics());
   }
 
   const DropLayout drop = menu.Drop();
@@ -113,7 +114,8 @@ void MenuPainter::Draw(const MenuTracker& menu, int windowWidth) {
   // A soft shadow lifts the drop-down off the field.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (int i = 1; i <= 4; ++i) {
-    Fill(renderer_, {frame.x + i, frame.y + i, frame.w, frame.h}, {0, 0, 0, static_cast<Uint8>(70 - i * 14)});
+    Fill(renderer_, {frame.x + i, frame.y + i, frame.w, frame.h},
+         {0, 0, 0, static_cast<Uint8>(70 - i * 14)});
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   Fill(renderer_, frame, kDrop);
@@ -133,7 +135,8 @@ void MenuPainter::Draw(const MenuTracker& menu, int windowWidth) {
     if (item.Checked) {
       const Text& mark = Render("\u2713", color);
       if (mark.Texture != nullptr) {
-        const SDL_Rect dst{r.x + (m.CheckColumn - mark.W) / 2 + 1, r.y + (r.h - mark.H) / 2, mark.W, mark.H};
+        const SDL_Rect dst{r.x + (m.CheckColumn - mark.W) / 2 + 1, r.y + (r.h - mark.H) / 2, mark.W,
+                           mark.H};
         SDL_RenderCopy(renderer_, mark.Texture, nullptr, &dst);
       }
     }

@@ -33,7 +33,8 @@ class MenuPainter {
     int H = 0;
   };
   const Text& Render(const std::string& text, SDL_Color color);
-  void DrawCaption(const TMenuItem& item, int x, const SDL_Rect& row, SDL_Color color, bool underline);
+  void DrawCaption(const TMenuItem& item, int x, const SDL_Rect& row, SDL_Color color,
+                   bool underline);
 
   SDL_Renderer* renderer_;
   TTF_Font* font_;

@@ -12,7 +12,9 @@ int IndexOf(const std::vector<MenuSlot>& slots, const TMenuItem* item) {
   return -1;
 }
 
-bool Inside(const TRect& r, TPoint p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
+bool Inside(const TRect& r, TPoint p) {
+  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
+}
 
 }  // namespace
 
@@ -137,7 +139,7 @@ MenuResult MenuTracker::KeyDown(int vk) {
   if (b < 0) return Close();
   keyboard_ = true;
   switch (vk) {
-    case 37:  // Left
+    case 37:    // Left
     case 39: {  // Right
       const int next = StepSelectable(bar, b, vk == 37 ? -1 : 1);
       if (next < 0 || bar[next].Item == barItem_) return {.Consumed = true};
@@ -145,7 +147,7 @@ MenuResult MenuTracker::KeyDown(int vk) {
       barItem_ = bar[next].Item;
       return {.Consumed = true, .Redraw = true};
     }
-    case 38:  // Up
+    case 38:    // Up
     case 40: {  // Down
       const int step = vk == 38 ? -1 : 1;
       if (mode_ == Mode::Bar) return OpenDrop(barItem_, true, step);

@@ -6,8 +6,8 @@ namespace platform::sdl {
 namespace {
 
 SDL_Rect Centred(TSize size) {
-  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), size.Width,
-          size.Height};
+  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+          size.Width, size.Height};
 }
 
 Uint32 DialogFlags(SDL_Window* owner) {

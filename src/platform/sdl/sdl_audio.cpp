@@ -39,7 +39,8 @@ void SdlAudioDevice::Close() {
 
 void SdlAudioDevice::Load(int item, std::span<const std::uint8_t> wave) {
   if (!open_ || item < 0) return;
-  if (static_cast<std::size_t>(item) >= chunks_.size()) chunks_.resize(static_cast<std::size_t>(item) + 1, nullptr);
+  if (static_cast<std::size_t>(item) >= chunks_.size())
+    chunks_.resize(static_cast<std::size_t>(item) + 1, nullptr);
   if (chunks_[item] != nullptr) Mix_FreeChunk(chunks_[item]);
   // A recording the mixer cannot read stays silent; the game goes on without it.
   chunks_[item] = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
@@ -56,7 +57,9 @@ int SdlAudioDevice::FreeChannel() {
 }
 
 void SdlAudioDevice::Play(int item, int volume) {
-  if (!open_ || item < 0 || static_cast<std::size_t>(item) >= chunks_.size() || chunks_[item] == nullptr) return;
+  if (!open_ || item < 0 || static_cast<std::size_t>(item) >= chunks_.size() ||
+      chunks_[item] == nullptr)
+    return;
   const int channel = FreeChannel();
   if (channel < 0) return;
   // The mixer multiplies chunk and channel volumes; the chunk stays at full
@@ -69,7 +72,8 @@ void SdlAudioDevice::SetVolume(int item, int volume) {
   if (!open_) return;
   const int mixer = MixerVolume(volume);
   for (std::size_t c = 0; c < channelItem_.size(); ++c) {
-    if (channelItem_[c] == item && Mix_Playing(static_cast<int>(c)) != 0) Mix_Volume(static_cast<int>(c), mixer);
+    if (channelItem_[c] == item && Mix_Playing(static_cast<int>(c)) != 0)
+      Mix_Volume(static_cast<int>(c), mixer);
   }
 }
 

@@ -22,14 +22,20 @@ using sdl::ModalHost;
 
 Uint32 WindowOf(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_WINDOWEVENT:
+      return e.window.windowID;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return e.key.windowID;
-    case SDL_TEXTINPUT: return e.text.windowID;
-    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_KEYUP:
+      return e.key.windowID;
+    case SDL_TEXTINPUT:
+      return e.text.windowID;
+    case SDL_MOUSEMOTION:
+      return e.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return e.button.windowID;
-    default: return 0;
+    case SDL_MOUSEBUTTONUP:
+      return e.button.windowID;
+    default:
+      return 0;
   }
 }
 
@@ -48,7 +54,8 @@ class SdlBackend final : public Backend {
     // choose another driver.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw std::runtime_error(std::string("video: ") + SDL_GetError());
   }
 
   ~SdlBackend() override {
@@ -111,7 +118,9 @@ class SdlBackend final : public Backend {
     text_.Draw(target, x, y, utf8, font, color);
   }
 
-  TSize TextExtent(std::string_view utf8, const TFontSpec& font) override { return text_.Extent(utf8, font); }
+  TSize TextExtent(std::string_view utf8, const TFontSpec& font) override {
+    return text_.Extent(utf8, font);
+  }
 
  private:
   static SDL_Rect ScreenRect() {
@@ -172,7 +181,8 @@ class SdlBackend final : public Backend {
     if (main_ && main_->Id() == id) {
       main_->Handle(e, !modals_.empty());
       // A click on the disabled owner brings its dialog forward.
-      if (!modals_.empty() && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+      if (!modals_.empty() && e.type == SDL_WINDOWEVENT &&
+          e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         SDL_RaiseWindow(modals_.back()->Window());
       }
     }

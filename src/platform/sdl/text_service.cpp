@@ -27,7 +27,8 @@ void TextService::Draw(TBitmap& target, int x, int y, std::string_view utf8, con
                        TColor color) {
   if (utf8.empty() || target.Empty()) return;
   TTF_Font* f = Fonts().Get(font.PixelHeight, font.Bold, font.Underline);
-  const SDL_Color c{static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color), 255};
+  const SDL_Color c{static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                    static_cast<Uint8>(color), 255};
   SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::string(utf8).c_str(), c);
   if (s == nullptr) return;
   // Blended text is ARGB8888 with the coverage in alpha.
@@ -36,7 +37,8 @@ void TextService::Draw(TBitmap& target, int x, int y, std::string_view utf8, con
   const int x1 = std::min(s->w, target.Width() - x);
   const int y1 = std::min(s->h, target.Height() - y);
   for (int sy = y0; sy < y1; ++sy) {
-    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
+    const auto* src =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
     TColor* dst = target.Row(y + sy) + x;
     for (int sx = x0; sx < x1; ++sx) {
       const Uint32 a = src[sx] >> 24;
@@ -48,8 +50,8 @@ void TextService::Draw(TBitmap& target, int x, int y, std::string_view utf8, con
       const TColor d = dst[sx];
       const Uint32 p = src[sx];
       auto mix = [a](Uint32 fg, Uint32 bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-      dst[sx] = (mix((p >> 16) & 0xFF, (d >> 16) & 0xFF) << 16) | (mix((p >> 8) & 0xFF, (d >> 8) & 0xFF) << 8) |
-                mix(p & 0xFF, d & 0xFF);
+      dst[sx] = (mix((p >> 16) & 0xFF, (d >> 16) & 0xFF) << 16) |
+                (mix((p >> 8) & 0xFF, (d >> 8) & 0xFF) << 8) | mix(p & 0xFF, d & 0xFF);
     }
   }
   SDL_FreeSurface(s);

@@ -15,7 +15,8 @@ class TextService {
   TextService();
   ~TextService();
 
-  void Draw(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font, TColor color);
+  void Draw(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
+            TColor color);
   TSize Extent(std::string_view utf8, const TFontSpec& font);
 
  private:

@@ -21,7 +21,8 @@ constexpr Strip kLargeRock{384, 6, 64, 36};
 constexpr Strip kMediumRock{768, 12, 32, 36};
 constexpr Strip kSmallRock{864, 24, 16, 24};
 constexpr Strip kExplosion{880, 6, 64, 6};
-constexpr Strip kWreck[5] = {{1088, 6, 64, 6}, {1152, 6, 64, 6}, {1216, 12, 32, 12}, {1248, 12, 32, 12}, {1280, 12, 32, 12}};
+constexpr Strip kWreck[5] = {
+    {1088, 6, 64, 6}, {1152, 6, 64, 6}, {1216, 12, 32, 12}, {1248, 12, 32, 12}, {1280, 12, 32, 12}};
 constexpr Strip kHealthPrize{1344, 12, 32, 12};
 constexpr Strip kWeaponPrize{1376, 12, 32, 12};
 constexpr Strip kSuperShotPrize{1408, 12, 32, 12};

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     writeBmp((dir / "results.bmp").string(), makeResultsPicture(pal));
     writeBmp((dir / "ok.bmp").string(), makeOkButton(pal));
 
-    for (const Effect& e : makeEffects()) writeWav((dir / "sounds" / e.file).string(), e.format, e.samples);
+    for (const Effect& e : makeEffects())
+      writeWav((dir / "sounds" / e.file).string(), e.format, e.samples);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vantor_assetgen: %s\n", e.what());
     return 1;

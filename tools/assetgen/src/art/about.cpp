@@ -36,8 +36,11 @@ Col haze(double x, double y) {
 
 // Brushed-metal letters: a bright sky band over a dark horizon line, edged in dark steel.
 Col metal(double t) {
-  static const Stop kMetal[] = {{0.0, {0.95, 0.97, 1.0}}, {0.42, {0.62, 0.68, 0.78}}, {0.5, {0.24, 0.26, 0.32}},
-                                {0.58, {0.56, 0.58, 0.64}}, {1.0, {0.86, 0.88, 0.92}}};
+  static const Stop kMetal[] = {{0.0, {0.95, 0.97, 1.0}},
+                                {0.42, {0.62, 0.68, 0.78}},
+                                {0.5, {0.24, 0.26, 0.32}},
+                                {0.58, {0.56, 0.58, 0.64}},
+                                {1.0, {0.86, 0.88, 0.92}}};
   return gradient(kMetal, t);
 }
 
@@ -48,7 +51,8 @@ void paintTitle(Layer& img) {
   for (int y = static_cast<int>(y0) - 4; y < y1 + 4; ++y)
     for (int x = static_cast<int>(x0) - 4; x < x1 + 4; ++x) {
       auto cov = [&](double ox, double oy) {
-        return m.area((x + ox - x0) * sx, (y + oy - y0) * sy, (x + ox + 1 - x0) * sx, (y + oy + 1 - y0) * sy);
+        return m.area((x + ox - x0) * sx, (y + oy - y0) * sy, (x + ox + 1 - x0) * sx,
+                      (y + oy + 1 - y0) * sy);
       };
       const double a = cov(0, 0);
       // Dark outline and drop shadow make the letters stand off the stars.
@@ -104,10 +108,11 @@ Indexed makeAbout(const Palette& pal) {
         const double along = -(dx * fx + dy * fy), across = -dx * fy + dy * fx;
         if (along < -6 || along > 90) continue;
         const double width = 5 + along * 0.12;
-        const double k = fm::exp(-across * across / (width * width)) * fm::exp(-std::max(0.0, along) / 28.0) *
-                         fm::smoothstep(-6, 4, along);
+        const double k = fm::exp(-across * across / (width * width)) *
+                         fm::exp(-std::max(0.0, along) / 28.0) * fm::smoothstep(-6, 4, along);
         if (k < 0.002) continue;
-        img.at(x, y).c = img.at(x, y).c + mix(rgb(60, 110, 255), rgb(230, 245, 255), fm::clamp01(k * 1.3)) * k;
+        img.at(x, y).c =
+            img.at(x, y).c + mix(rgb(60, 110, 255), rgb(230, 245, 255), fm::clamp01(k * 1.3)) * k;
       }
   }
   paintTitle(img);
@@ -119,7 +124,8 @@ Indexed makeAbout(const Palette& pal) {
       const Col blue = mix(rgb(8, 16, 64), rgb(16, 30, 96), (y - kNoteTop) / 58.0);
       img.at(x, y).c = mix(img.at(x, y).c, blue, k);
       // A lighter rim makes the corner read as a deliberate panel.
-      if ((x == kNoteLeft && y >= kNoteTop) || (y == kNoteTop && x >= kNoteLeft)) img.at(x, y).c = rgb(52, 88, 178);
+      if ((x == kNoteLeft && y >= kNoteTop) || (y == kNoteTop && x >= kNoteLeft))
+        img.at(x, y).c = rgb(52, 88, 178);
     }
   paintFrame(img, 0, 0, kW, kH, 2);
   for (int y = 0; y < kH; ++y)
@@ -141,7 +147,9 @@ Indexed makeAbout(const Palette& pal) {
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const size_t i = static_cast<size_t>(y) * kW + x;
-      out.at(x, y) = level[i] < blackBelow ? 0 : pal.dithered(tonemap(img.px[i].c), x, y, Pick::NoBlackNoWhite);
+      out.at(x, y) = level[i] < blackBelow
+                         ? 0
+                         : pal.dithered(tonemap(img.px[i].c), x, y, Pick::NoBlackNoWhite);
     }
   return out;
 }

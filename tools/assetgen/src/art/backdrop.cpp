@@ -49,13 +49,15 @@ Indexed makeBackdrop(const Palette& pal) {
   Layer sky(kW, kH);
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x)
-      sky.at(x, y) = opaque(nebula(x + 0.5, y + 0.5) + stars.light[static_cast<size_t>(y) * kW + x]);
+      sky.at(x, y) =
+          opaque(nebula(x + 0.5, y + 0.5) + stars.light[static_cast<size_t>(y) * kW + x]);
   for (const Moon* m : {&big, &small}) {
     const int x0 = std::max(0, static_cast<int>(m->cx() - m->radius()) - 1);
     const int x1 = std::min(kW, static_cast<int>(m->cx() + m->radius()) + 2);
     const int y0 = std::max(0, static_cast<int>(m->cy() - m->radius()) - 1);
     const int y1 = std::min(kH, static_cast<int>(m->cy() + m->radius()) + 2);
-    const Layer disc = supersample(x1 - x0, y1 - y0, 4, [&](double x, double y) { return m->shade(x + x0, y + y0); });
+    const Layer disc = supersample(x1 - x0, y1 - y0, 4,
+                                   [&](double x, double y) { return m->shade(x + x0, y + y0); });
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) sky.at(x, y) = over(disc.at(x - x0, y - y0), sky.at(x, y));
   }

@@ -13,8 +13,9 @@ constexpr int kShipHeading = 27;
 struct Step {
   double shipScale, shipAlpha, whiteness;
 };
-const Step kSteps[8] = {{0.3, 0.25, 1.0}, {0.42, 0.35, 0.95}, {0.55, 0.45, 0.85}, {0.66, 0.55, 0.7},
-                        {0.76, 0.68, 0.55}, {0.85, 0.8, 0.4}, {0.92, 0.9, 0.25}, {0.97, 1.0, 0.12}};
+const Step kSteps[8] = {{0.3, 0.25, 1.0},  {0.42, 0.35, 0.95}, {0.55, 0.45, 0.85},
+                        {0.66, 0.55, 0.7}, {0.76, 0.68, 0.55}, {0.85, 0.8, 0.4},
+                        {0.92, 0.9, 0.25}, {0.97, 1.0, 0.12}};
 
 // Expanding rings of blue-white light around the forming ship.
 Col rings(int frame, double dx, double dy) {

@@ -13,17 +13,20 @@ struct Phase {
   double flashR, flash, ringR, ringW, inner, smoke, tear;
 };
 const Phase kPhases[6] = {
-    {10, 1.0, 3, 6, 1.0, 0.0, -2.0},    {13, 0.85, 8, 8, 1.0, 0.05, -2.0},  {12, 0.5, 13, 8, 0.65, 0.18, -0.8},
-    {8, 0.2, 17, 7.5, 0.3, 0.32, -0.45}, {0, 0.0, 20.5, 6.5, 0.08, 0.62, -0.2}, {0, 0.0, 23, 5.5, 0.0, 0.9, 0.0},
+    {10, 1.0, 3, 6, 1.0, 0.0, -2.0},       {13, 0.85, 8, 8, 1.0, 0.05, -2.0},
+    {12, 0.5, 13, 8, 0.65, 0.18, -0.8},    {8, 0.2, 17, 7.5, 0.3, 0.32, -0.45},
+    {0, 0.0, 20.5, 6.5, 0.08, 0.62, -0.2}, {0, 0.0, 23, 5.5, 0.0, 0.9, 0.0},
 };
 
 // Kept above this row of the cell: the glyph windows of the status panel overlap the
 // bottom rows of the first explosion cells.
 constexpr double kCentreY = 29;
 
-const Stop kFire[] = {{0.0, {0.20, 0.05, 0.02}}, {0.3, {0.62, 0.18, 0.03}}, {0.55, {0.93, 0.45, 0.07}},
-                      {0.78, {1.0, 0.75, 0.22}},  {0.92, {1.0, 0.93, 0.55}}, {1.0, {1.0, 1.0, 0.9}}};
-const Stop kSmoke[] = {{0.0, {0.10, 0.08, 0.07}}, {0.5, {0.27, 0.22, 0.19}}, {1.0, {0.45, 0.39, 0.34}}};
+const Stop kFire[] = {{0.0, {0.20, 0.05, 0.02}},  {0.3, {0.62, 0.18, 0.03}},
+                      {0.55, {0.93, 0.45, 0.07}}, {0.78, {1.0, 0.75, 0.22}},
+                      {0.92, {1.0, 0.93, 0.55}},  {1.0, {1.0, 1.0, 0.9}}};
+const Stop kSmoke[] = {
+    {0.0, {0.10, 0.08, 0.07}}, {0.5, {0.27, 0.22, 0.19}}, {1.0, {0.45, 0.39, 0.34}}};
 
 Rgba shade(const Phase& ph, int frame, double x, double y) {
   const double dx = x - 32, dy = y - kCentreY;
@@ -67,7 +70,8 @@ Rgba shade(const Phase& ph, int frame, double x, double y) {
 void drawExplosion(Indexed& atlas, const Palette& pal) {
   const layout::Strip& s = layout::kExplosion;
   for (int k = 0; k < s.frames; ++k) {
-    Layer cell = supersample(s.size, s.size, 4, [&](double x, double y) { return shade(kPhases[k], k, x, y); });
+    Layer cell = supersample(s.size, s.size, 4,
+                             [&](double x, double y) { return shade(kPhases[k], k, x, y); });
     putSprite(atlas, s.x(k), s.y(k), cell, pal);
   }
 }

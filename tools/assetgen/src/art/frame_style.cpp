@@ -11,9 +11,12 @@ bool bevelColour(int x, int y, int w, int h, int width, Col& out) {
   if (d >= width) return false;
   // Raised outer edge, flat middle, sunken inner edge: light from the top-left.
   const bool nearTopLeft = (y == d && x < w - 1 - d) || (x == d && y < h - 1 - d);
-  if (d == 0) out = nearTopLeft ? rgb(232, 232, 234) : rgb(58, 58, 60);
-  else if (d == width - 1) out = nearTopLeft ? rgb(64, 64, 66) : rgb(214, 214, 216);
-  else out = d == 1 ? rgb(178, 178, 180) : rgb(150, 150, 152);
+  if (d == 0)
+    out = nearTopLeft ? rgb(232, 232, 234) : rgb(58, 58, 60);
+  else if (d == width - 1)
+    out = nearTopLeft ? rgb(64, 64, 66) : rgb(214, 214, 216);
+  else
+    out = d == 1 ? rgb(178, 178, 180) : rgb(150, 150, 152);
   return true;
 }
 
@@ -27,11 +30,13 @@ void paintFrame(Layer& dst, int x0, int y0, int w, int h, int width) {
     }
 }
 
-void paintText(Layer& dst, const Mask& m, double x0, double y0, double x1, double y1, Col top, Col bottom) {
+void paintText(Layer& dst, const Mask& m, double x0, double y0, double x1, double y1, Col top,
+               Col bottom) {
   const double sx = m.w / (x1 - x0), sy = m.h / (y1 - y0);
-  for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < std::min(dst.h, static_cast<int>(std::ceil(y1))); ++y)
-    for (int x = std::max(0, static_cast<int>(std::floor(x0))); x < std::min(dst.w, static_cast<int>(std::ceil(x1)));
-         ++x) {
+  for (int y = std::max(0, static_cast<int>(std::floor(y0)));
+       y < std::min(dst.h, static_cast<int>(std::ceil(y1))); ++y)
+    for (int x = std::max(0, static_cast<int>(std::floor(x0)));
+         x < std::min(dst.w, static_cast<int>(std::ceil(x1))); ++x) {
       const double a = m.area((x - x0) * sx, (y - y0) * sy, (x + 1 - x0) * sx, (y + 1 - y0) * sy);
       if (a <= 0) continue;
       const Col c = mix(top, bottom, std::clamp((y + 0.5 - y0) / (y1 - y0), 0.0, 1.0));

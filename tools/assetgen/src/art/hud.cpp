@@ -39,8 +39,8 @@ void drawLevelLabel(Indexed& atlas, const Palette& pal) {
 }
 
 // A framed caption. topRow leaves rows at the top black where the wreck strip above ends.
-void drawBanner(Indexed& atlas, const Palette& pal, const layout::Rect& r, int topRow, const std::string& text,
-                double showW, double showH) {
+void drawBanner(Indexed& atlas, const Palette& pal, const layout::Rect& r, int topRow,
+                const std::string& text, double showW, double showH) {
   const int w = r.width(), h = r.height() - topRow;
   Layer l(w, h);
   paintFrame(l, 0, 0, w, h, kFrameWidth);
@@ -92,7 +92,7 @@ void drawHud(Indexed& atlas, const Palette& pal) {
   // Banners are shown stretched into a 160 x 80 box.
   drawBanner(atlas, pal, layout::kBannerProblems, 0, "Problems?", 160, 80);
   drawBanner(atlas, pal, layout::kBannerGoodLuck, 0, "Good Luck!", 160, 80);
-  drawBanner(atlas, pal, layout::kBannerTheEnd, layout::kWreckStripBottom - layout::kBannerTheEnd.top, "The End...", 160,
-             80);
+  drawBanner(atlas, pal, layout::kBannerTheEnd,
+             layout::kWreckStripBottom - layout::kBannerTheEnd.top, "The End...", 160, 80);
   drawSpeedLabel(atlas, pal);
 }

@@ -14,7 +14,8 @@ Moon::Moon(double cx, double cy, double radius, uint32_t seed, int craters, doub
     // Many small craters, a few large ones.
     const double u = rng.uniform();
     const double ang = 0.03 + 0.22 * u * u * u;
-    craters_.push_back({c, 1 - fm::cos(ang), rng.range(6.0, 10.0) * ang});  // depth in proportion to size
+    craters_.push_back(
+        {c, 1 - fm::cos(ang), rng.range(6.0, 10.0) * ang});  // depth in proportion to size
   }
   gridSize_ = static_cast<int>(std::ceil(2 * r_ * kRes)) + 4;
   heights_.resize(static_cast<size_t>(gridSize_) * gridSize_);
@@ -37,7 +38,8 @@ double Moon::gridValue(const std::vector<double>& g, double x, double y) const {
   const int iy = std::clamp(static_cast<int>(std::floor(gy)), 0, gridSize_ - 2);
   const double fx = std::clamp(gx - ix, 0.0, 1.0), fy = std::clamp(gy - iy, 0.0, 1.0);
   const double* p = &g[static_cast<size_t>(iy) * gridSize_ + ix];
-  return (p[0] * (1 - fx) + p[1] * fx) * (1 - fy) + (p[gridSize_] * (1 - fx) + p[gridSize_ + 1] * fx) * fy;
+  return (p[0] * (1 - fx) + p[1] * fx) * (1 - fy) +
+         (p[gridSize_] * (1 - fx) + p[gridSize_ + 1] * fx) * fy;
 }
 
 double Moon::height(V3 q) const {
@@ -56,7 +58,8 @@ double Moon::height(V3 q) const {
 
 double Moon::albedo(V3 q) const {
   // Dark plains ("seas") and a fine speckle.
-  const double seas = fm::smoothstep(0.05, 0.3, fbm3(q.x * 1.7 + 3, q.y * 1.7, q.z * 1.7, 3, seed_ + 7));
+  const double seas =
+      fm::smoothstep(0.05, 0.3, fbm3(q.x * 1.7 + 3, q.y * 1.7, q.z * 1.7, 3, seed_ + 7));
   const double speck = noise3(q.x * 40, q.y * 40, q.z * 40, seed_ + 9);
   return (0.78 - 0.28 * seas) * (0.93 + 0.07 * speck);
 }
@@ -65,7 +68,9 @@ Rgba Moon::shade(double x, double y) const {
   const double dx = (x - cx_) / r_, dy = (y - cy_) / r_;
   const double rr = dx * dx + dy * dy;
   if (rr >= 1) return {};
-  auto dir = [](double a, double b) { return V3{a, b, std::sqrt(std::max(0.0, 1 - a * a - b * b))}; };
+  auto dir = [](double a, double b) {
+    return V3{a, b, std::sqrt(std::max(0.0, 1 - a * a - b * b))};
+  };
   const V3 n0 = dir(dx, dy);
   // Bump the sphere normal by the crater height field's screen-space slope.
   const double e = 0.5;

@@ -21,7 +21,8 @@ struct Lit {
 Col light(const Lit& m, V3 n) {
   const V3 l = lightDir();
   const double diff = std::max(0.0, dot(n, l));
-  const double specular = fm::pow(std::max(0.0, dot(n, normalize(l + V3{0, 0, 1}))), 30.0) * m.shine;
+  const double specular =
+      fm::pow(std::max(0.0, dot(n, normalize(l + V3{0, 0, 1}))), 30.0) * m.shine;
   return m.albedo * (0.22 + 0.95 * diff) + Col{specular, specular, specular} + m.glow;
 }
 
@@ -91,11 +92,16 @@ Rgba weapon(const M3& rot, double x, double y) {
     if (d < 0.002) {
       const V3 p = o + dir * t;
       const double e = 0.004;
-      const V3 g{gun(p + V3{e, 0, 0}).d - gun(p - V3{e, 0, 0}).d, gun(p + V3{0, e, 0}).d - gun(p - V3{0, e, 0}).d,
+      const V3 g{gun(p + V3{e, 0, 0}).d - gun(p - V3{e, 0, 0}).d,
+                 gun(p + V3{0, e, 0}).d - gun(p - V3{0, e, 0}).d,
                  gun(p + V3{0, 0, e}).d - gun(p - V3{0, 0, e}).d};
       const V3 n = rot.apply(normalize(g));
       const int mat = gun(p).mat;
-      Lit m{mat == 0 ? rgb(196, 34, 26) : mat == 1 ? rgb(46, 46, 54) : rgb(92, 94, 104), {}, mat == 0 ? 0.6 : 0.9};
+      Lit m{mat == 0   ? rgb(196, 34, 26)
+            : mat == 1 ? rgb(46, 46, 54)
+                       : rgb(92, 94, 104),
+            {},
+            mat == 0 ? 0.6 : 0.9};
       if (mat == 0 && std::fabs(p.x + 0.05) < 0.025) m.albedo = rgb(60, 12, 10);  // panel seam
       return opaque(light(m, n));
     }
@@ -105,7 +111,8 @@ Rgba weapon(const M3& rot, double x, double y) {
 }
 
 // --- Super-shot: a wooden crate with a blue lightning mark on its faces.
-const double kBolt[][2] = {{0.22, -0.82}, {-0.34, 0.08}, {-0.02, 0.08}, {-0.2, 0.82}, {0.4, -0.16}, {0.06, -0.16}, {0.3, -0.82}};
+const double kBolt[][2] = {{0.22, -0.82}, {-0.34, 0.08}, {-0.02, 0.08}, {-0.2, 0.82},
+                           {0.4, -0.16},  {0.06, -0.16}, {0.3, -0.82}};
 
 Rgba crate(const M3& rot, double x, double y) {
   const double h = 0.6;
@@ -138,7 +145,8 @@ Rgba crate(const M3& rot, double x, double y) {
   if (std::fabs(std::fmod(v + 1.0, 0.5) - 0.25) > 0.235) m.albedo = rgb(70, 42, 20);
   if (border > 0.8) m.albedo = rgb(96, 60, 30) * (0.9 + 0.1 * grain);
   if (border > 0.96) m.albedo = rgb(52, 32, 16);
-  const double bd = polygonDistance(kBolt, 7, axis == 1 ? u : v * (pc[axis] > 0 ? 1 : -1), axis == 1 ? v : -u);
+  const double bd =
+      polygonDistance(kBolt, 7, axis == 1 ? u : v * (pc[axis] > 0 ? 1 : -1), axis == 1 ? v : -u);
   if (bd < 0) {
     m.albedo = rgb(40, 110, 255);
     m.glow = rgb(30, 90, 230) * 0.45;
@@ -167,6 +175,8 @@ void drawPrizes(Indexed& atlas, const Palette& pal) {
   strip(atlas, pal, layout::kHealthPrize, kUnit, [](const M3& rot, int k, double x, double y) {
     return healthPod(rot, x, y, 0.75 + 0.25 * fm::cos(fm::kTwoPi * k / 6));
   });
-  strip(atlas, pal, layout::kWeaponPrize, kUnit * 1.25, [](const M3& rot, int, double x, double y) { return weapon(rot, x, y); });
-  strip(atlas, pal, layout::kSuperShotPrize, kUnit, [](const M3& rot, int, double x, double y) { return crate(rot, x, y); });
+  strip(atlas, pal, layout::kWeaponPrize, kUnit * 1.25,
+        [](const M3& rot, int, double x, double y) { return weapon(rot, x, y); });
+  strip(atlas, pal, layout::kSuperShotPrize, kUnit,
+        [](const M3& rot, int, double x, double y) { return crate(rot, x, y); });
 }

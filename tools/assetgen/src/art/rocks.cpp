@@ -55,8 +55,10 @@ class Rock {
     double f = 0;
     for (const Crater& c : craters_) {
       const double q = (1 - dot(d, c.centre)) / c.radius;
-      if (q < 1) f = std::max(f, 1 - q);
-      else if (q < 1.5) f = std::min(f, -0.5 * (1.5 - q));
+      if (q < 1)
+        f = std::max(f, 1 - q);
+      else if (q < 1.5)
+        f = std::min(f, -0.5 * (1.5 - q));
     }
     return f;
   }
@@ -80,8 +82,10 @@ class Rock {
     Col c = mix(rgb(124, 72, 36), rgb(176, 112, 62), fm::clamp01(0.5 + 1.3 * n));
     c = c * (0.9 + 0.12 * fine);
     const double floor = craterFloor(d);
-    if (floor > 0) c = mix(c, rgb(92, 56, 30), std::min(1.0, floor * 1.4));
-    else c = mix(c, rgb(196, 140, 86), std::min(1.0, -floor * 0.8));
+    if (floor > 0)
+      c = mix(c, rgb(92, 56, 30), std::min(1.0, floor * 1.4));
+    else
+      c = mix(c, rgb(196, 140, 86), std::min(1.0, -floor * 0.8));
     return c;
   }
 
@@ -90,12 +94,18 @@ class Rock {
 
   static V3 faceDir(int f, double u, double v) {
     switch (f) {
-      case 0: return {1, v, -u};
-      case 1: return {-1, v, u};
-      case 2: return {u, 1, -v};
-      case 3: return {u, -1, v};
-      case 4: return {u, v, 1};
-      default: return {-u, v, -1};
+      case 0:
+        return {1, v, -u};
+      case 1:
+        return {-1, v, u};
+      case 2:
+        return {u, 1, -v};
+      case 3:
+        return {u, -1, v};
+      case 4:
+        return {u, v, 1};
+      default:
+        return {-u, v, -1};
     }
   }
   static void toFace(V3 d, int& f, double& u, double& v) {
@@ -120,8 +130,10 @@ class Rock {
     r += 0.025 * fbm3(d.x * 6, d.y * 6, d.z * 6, 2, seed_ + 3);
     for (const Crater& c : craters_) {
       const double q = (1 - dot(d, c.centre)) / c.radius;
-      if (q < 1) r -= c.depth * (1 - q * q);                         // bowl
-      else if (q < 1.6) r += c.depth * 0.35 * fm::sin((q - 1) / 0.6 * fm::kPi);  // rim
+      if (q < 1)
+        r -= c.depth * (1 - q * q);  // bowl
+      else if (q < 1.6)
+        r += c.depth * 0.35 * fm::sin((q - 1) / 0.6 * fm::kPi);  // rim
     }
     return std::min(r, 0.99);
   }
@@ -150,7 +162,8 @@ Rgba shadeRock(const Rock& rock, const M3& rot, double x, double y) {
   bool hit = false;
   // Every ray that reaches the inner sphere hits the rock before it.
   const double inner = rock.minRadius();
-  const double zEnd = rr < inner * inner - 4 * step * step ? std::sqrt(inner * inner - rr) - step : -zTop;
+  const double zEnd =
+      rr < inner * inner - 4 * step * step ? std::sqrt(inner * inner - rr) - step : -zTop;
   for (; z > zEnd; z -= step)
     if (inside(z)) {
       hit = true;
@@ -167,7 +180,8 @@ Rgba shadeRock(const Rock& rock, const M3& rot, double x, double y) {
   // Surface normal from the gradient of |p| - radius(p).
   auto field = [&](V3 q) { return length(q) - rock.radius(normalize(q)); };
   const double e = 0.012;
-  const V3 g{field(p + V3{e, 0, 0}) - field(p - V3{e, 0, 0}), field(p + V3{0, e, 0}) - field(p - V3{0, e, 0}),
+  const V3 g{field(p + V3{e, 0, 0}) - field(p - V3{e, 0, 0}),
+             field(p + V3{0, e, 0}) - field(p - V3{0, e, 0}),
              field(p + V3{0, 0, e}) - field(p - V3{0, 0, e})};
   const V3 n = rot.apply(normalize(g));
   const V3 d = normalize(p);
@@ -180,7 +194,8 @@ Rgba shadeRock(const Rock& rock, const M3& rot, double x, double y) {
   return opaque(c);
 }
 
-void drawStrip(Indexed& atlas, const Palette& pal, const layout::Strip& s, const Rock& rock, V3 axis, double margin) {
+void drawStrip(Indexed& atlas, const Palette& pal, const layout::Strip& s, const Rock& rock,
+               V3 axis, double margin) {
   const double radius = s.size / 2.0 - margin;
   const M3 tilt = rotationAbout({1, 0.3, 0}, 0.5);
   for (int k = 0; k < s.frames; ++k) {

@@ -11,8 +11,9 @@ namespace {
 // Design units; the whole design is shrunk by kFit so any heading fits a 64-pixel cell.
 constexpr double kFit = 0.92;
 
-const double kHullOutline[][2] = {{28, 0},   {22, 2.3},  {12, 4.3},  {0, 5.3},   {-12, 5.6}, {-20, 4.8},
-                               {-23, 0},  {-20, -4.8}, {-12, -5.6}, {0, -5.3}, {12, -4.3}, {22, -2.3}};
+const double kHullOutline[][2] = {{28, 0},     {22, 2.3},  {12, 4.3},  {0, 5.3},
+                                  {-12, 5.6},  {-20, 4.8}, {-23, 0},   {-20, -4.8},
+                                  {-12, -5.6}, {0, -5.3},  {12, -4.3}, {22, -2.3}};
 // One wing (y > 0); the other is its mirror image.
 const double kWing[][2] = {{7, 4.2}, {-7, 22.5}, {-14.5, 25.5}, {-18, 24}, {-15, 4.6}};
 
@@ -63,9 +64,12 @@ Candidate wing(double x, double y) {
   if (d > 0) return {};
   const double bevel = fm::clamp01(-d / 2.2);
   Col c = rgb(132, 140, 156);
-  if (ay > 19.0) c = rgb(196, 44, 30);                                      // red wing tips
-  else if (segmentDistance(x, ay, 3, 8.5, -13, 18) < 0.45) c = c * 0.62;    // panel line
-  else if (ay > 15.5 && ay < 16.6) c = rgb(220, 224, 232);                   // light stripe
+  if (ay > 19.0)
+    c = rgb(196, 44, 30);  // red wing tips
+  else if (segmentDistance(x, ay, 3, 8.5, -13, 18) < 0.45)
+    c = c * 0.62;  // panel line
+  else if (ay > 15.5 && ay < 16.6)
+    c = rgb(220, 224, 232);  // light stripe
   return {true, 1.0 + 1.3 * bevel, c, {}, 0.3};
 }
 
@@ -75,8 +79,8 @@ Candidate nacelle(double x, double y) {
   if (d > kNacelleR || x < kNacelleBack) return {};  // flat nozzle end
   const double round = std::sqrt(1 - (d / kNacelleR) * (d / kNacelleR));
   Col c = rgb(92, 98, 112);
-  if (x > kNacelleFront - 2.2 && x < kNacelleFront - 1.2) c = rgb(36, 38, 46);   // intake ring
-  if (x < kNacelleBack + 2.5) c = rgb(58, 60, 68);                               // nozzle
+  if (x > kNacelleFront - 2.2 && x < kNacelleFront - 1.2) c = rgb(36, 38, 46);  // intake ring
+  if (x < kNacelleBack + 2.5) c = rgb(58, 60, 68);                              // nozzle
   return {true, 2.5 + 3.2 * round, c, {}, 0.55};
 }
 
@@ -113,14 +117,18 @@ Layer renderShip(int size, double headingDeg, double scale, double glow) {
   pl.cx = pl.cy = size / 2.0;
   pl.angleDeg = headingDeg;
   pl.scale = scale;
-  return renderSurface(size, size, [glow](double x, double y) {
-    SurfacePoint p = shipPoint(x, y, kWholeShip);
-    p.glow = p.glow * glow;
-    return p;
-  }, pl);
+  return renderSurface(
+      size, size,
+      [glow](double x, double y) {
+        SurfacePoint p = shipPoint(x, y, kWholeShip);
+        p.glow = p.glow * glow;
+        return p;
+      },
+      pl);
 }
 
 void drawShipStrip(Indexed& atlas, const Palette& pal) {
   const layout::Strip& s = layout::kShip;
-  for (int k = 0; k < s.frames; ++k) putSprite(atlas, s.x(k), s.y(k), renderShip(s.size, 10.0 * k, 1.0), pal);
+  for (int k = 0; k < s.frames; ++k)
+    putSprite(atlas, s.x(k), s.y(k), renderShip(s.size, 10.0 * k, 1.0), pal);
 }

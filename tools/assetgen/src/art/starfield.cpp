@@ -8,8 +8,8 @@
 StarField makeStars(int w, int h, int count, uint32_t seed, double strength) {
   StarField f{w, h, std::vector<Col>(static_cast<size_t>(w) * h)};
   Rng rng(seed);
-  const Col tints[] = {rgb(255, 255, 255), rgb(200, 220, 255), rgb(255, 240, 200), rgb(255, 200, 150),
-                       rgb(170, 200, 255), rgb(255, 170, 160)};
+  const Col tints[] = {rgb(255, 255, 255), rgb(200, 220, 255), rgb(255, 240, 200),
+                       rgb(255, 200, 150), rgb(170, 200, 255), rgb(255, 170, 160)};
   for (int i = 0; i < count; ++i) {
     const double x = rng.range(0, w), y = rng.range(0, h);
     const double u = rng.uniform();
@@ -25,9 +25,11 @@ StarField makeStars(int w, int h, int count, uint32_t seed, double strength) {
         const double dx = px + 0.5 - x, dy = py + 0.5 - y;
         double k = fm::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
         // Bright stars get thin diffraction spikes.
-        if (flare) k += 0.35 * (fm::exp(-dy * dy * 3) * fm::exp(-std::fabs(dx) * 0.7) +
-                                fm::exp(-dx * dx * 3) * fm::exp(-std::fabs(dy) * 0.7));
-        f.light[static_cast<size_t>(py) * w + px] = f.light[static_cast<size_t>(py) * w + px] + c * (b * k);
+        if (flare)
+          k += 0.35 * (fm::exp(-dy * dy * 3) * fm::exp(-std::fabs(dx) * 0.7) +
+                       fm::exp(-dx * dx * 3) * fm::exp(-std::fabs(dy) * 0.7));
+        f.light[static_cast<size_t>(py) * w + px] =
+            f.light[static_cast<size_t>(py) * w + px] + c * (b * k);
       }
   }
   return f;

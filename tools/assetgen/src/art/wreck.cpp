@@ -23,13 +23,15 @@ SurfacePoint hull(double x, double y) {
 SurfacePoint engineBlock(double x, double y) {
   const double hx = 13, hy = 7.5, round = 2.5;
   const double qx = std::fabs(x) - (hx - round), qy = std::fabs(y) - (hy - round);
-  const double d = std::sqrt(std::max(qx, 0.0) * std::max(qx, 0.0) + std::max(qy, 0.0) * std::max(qy, 0.0)) +
-                   std::min(std::max(qx, qy), 0.0) - round;
+  const double d =
+      std::sqrt(std::max(qx, 0.0) * std::max(qx, 0.0) + std::max(qy, 0.0) * std::max(qy, 0.0)) +
+      std::min(std::max(qx, qy), 0.0) - round;
   if (d > 0) return {};
   SurfacePoint p{true, 3.0 + 2.5 * fm::clamp01(-d / 3.0), rgb(96, 102, 114), {}, 0.5};
-  if (x > 8) p.albedo = rgb(58, 60, 68);                                    // nozzle end
-  if (std::fabs(std::fmod(x + 40, 4.0) - 2) < 0.5 && std::fabs(y) < 4.5 && x < 6) p.albedo = rgb(40, 42, 50);  // vents
-  if (x > 11.5 && std::fabs(y) < 4) p.glow = rgb(255, 120, 30) * 0.5;       // still hot
+  if (x > 8) p.albedo = rgb(58, 60, 68);  // nozzle end
+  if (std::fabs(std::fmod(x + 40, 4.0) - 2) < 0.5 && std::fabs(y) < 4.5 && x < 6)
+    p.albedo = rgb(40, 42, 50);                                        // vents
+  if (x > 11.5 && std::fabs(y) < 4) p.glow = rgb(255, 120, 30) * 0.5;  // still hot
   p.albedo = scorch(p.albedo, x, y, 9);
   return p;
 }
@@ -48,7 +50,8 @@ SurfacePoint enginePart(double x, double y) {
 SurfacePoint rod(double x, double y) {
   const double d = segmentDistance(x, y, -11, 0, 11, 0);
   if (d > 1.7) return {};
-  SurfacePoint p{true, 1.0 + 1.5 * std::sqrt(1 - (d / 1.7) * (d / 1.7)), rgb(150, 156, 168), {}, 0.8};
+  SurfacePoint p{
+      true, 1.0 + 1.5 * std::sqrt(1 - (d / 1.7) * (d / 1.7)), rgb(150, 156, 168), {}, 0.8};
   if (std::fabs(x) > 9.5) p.albedo = rgb(70, 74, 84);
   return p;
 }
@@ -80,7 +83,8 @@ void drawPiece(Indexed& atlas, const Palette& pal, const Piece& pc) {
     pl.scale = fm::lerp(pc.startScale, pc.endScale, t);
     pl.squash = std::max(0.5, std::fabs(flip));
     pl.backside = flip < 0 ? 0.7 : 0.0;
-    Layer cell = renderSurface(s.size, s.size, [&](double x, double y) { return pc.shape(x + pc.shift, y); }, pl);
+    Layer cell = renderSurface(
+        s.size, s.size, [&](double x, double y) { return pc.shape(x + pc.shift, y); }, pl);
     putSprite(atlas, s.x(k), s.y(k), cell, pal);
   }
 }

@@ -17,7 +17,9 @@ inline Col clampCol(Col c) {
 }
 // Soft roll-off instead of hard clipping so bright glows keep their hue.
 inline Col tonemap(Col c) {
-  auto f = [](double v) { return v <= 0.8 ? v : 0.8 + 0.2 * (1.0 - 1.0 / (1.0 + (v - 0.8) * 5.0)); };
+  auto f = [](double v) {
+    return v <= 0.8 ? v : 0.8 + 0.2 * (1.0 - 1.0 / (1.0 + (v - 0.8) * 5.0));
+  };
   return {f(c.r), f(c.g), f(c.b)};
 }
 
@@ -27,7 +29,9 @@ struct Rgba {
   double a = 0;
 };
 inline Rgba opaque(Col c) { return {c, 1.0}; }
-inline Rgba over(Rgba top, Rgba under) { return {top.c + under.c * (1.0 - top.a), top.a + under.a * (1.0 - top.a)}; }
+inline Rgba over(Rgba top, Rgba under) {
+  return {top.c + under.c * (1.0 - top.a), top.a + under.a * (1.0 - top.a)};
+}
 
 // Multi-point gradient lookup.
 struct Stop {
@@ -38,6 +42,7 @@ template <size_t N>
 Col gradient(const Stop (&stops)[N], double t) {
   if (t <= stops[0].t) return stops[0].c;
   for (size_t i = 1; i < N; ++i)
-    if (t <= stops[i].t) return mix(stops[i - 1].c, stops[i].c, (t - stops[i - 1].t) / (stops[i].t - stops[i - 1].t));
+    if (t <= stops[i].t)
+      return mix(stops[i - 1].c, stops[i].c, (t - stops[i - 1].t) / (stops[i].t - stops[i - 1].t));
   return stops[N - 1].c;
 }

@@ -39,10 +39,14 @@ double sinQuadrant(double x, int shift) {
   const double r = (x - k * kHalfPiHi) - k * kHalfPiLo;
   const long long q = ((static_cast<long long>(k) + shift) % 4 + 4) % 4;
   switch (q) {
-    case 0: return sinPoly(r);
-    case 1: return cosPoly(r);
-    case 2: return -sinPoly(r);
-    default: return -cosPoly(r);
+    case 0:
+      return sinPoly(r);
+    case 1:
+      return cosPoly(r);
+    case 2:
+      return -sinPoly(r);
+    default:
+      return -cosPoly(r);
   }
 }
 

@@ -13,7 +13,8 @@ double Mask::sample(double x, double y) const {
   const double fx = std::floor(x), fy = std::floor(y);
   const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
   const double u = x - fx, t = y - fy;
-  return (at(ix, iy) * (1 - u) + at(ix + 1, iy) * u) * (1 - t) + (at(ix, iy + 1) * (1 - u) + at(ix + 1, iy + 1) * u) * t;
+  return (at(ix, iy) * (1 - u) + at(ix + 1, iy) * u) * (1 - t) +
+         (at(ix, iy + 1) * (1 - u) + at(ix + 1, iy + 1) * u) * t;
 }
 
 double Mask::area(double x0, double y0, double x1, double y1) const {
@@ -43,7 +44,8 @@ struct Library {
 struct Face {
   FT_Face face = nullptr;
   Face(FT_Library lib, const std::string& path) {
-    if (FT_New_Face(lib, path.c_str(), 0, &face)) throw std::runtime_error("cannot open font " + path);
+    if (FT_New_Face(lib, path.c_str(), 0, &face))
+      throw std::runtime_error("cannot open font " + path);
   }
   ~Face() { FT_Done_Face(face); }
 };
@@ -55,7 +57,8 @@ struct Ink {
 
 }  // namespace
 
-Mask renderText(const std::string& fontPath, const std::string& text, int pixelSize, double tracking) {
+Mask renderText(const std::string& fontPath, const std::string& text, int pixelSize,
+                double tracking) {
   Library lib;
   Face f(lib.lib, fontPath);
   FT_Set_Pixel_Sizes(f.face, 0, pixelSize);
@@ -70,12 +73,15 @@ Mask renderText(const std::string& fontPath, const std::string& text, int pixelS
       FT_Get_Kerning(f.face, prev, gi, FT_KERNING_UNFITTED, &k);
       pen += k.x / 64.0;
     }
-    if (FT_Load_Glyph(f.face, gi, FT_LOAD_NO_HINTING | FT_LOAD_RENDER)) throw std::runtime_error("glyph load failed");
+    if (FT_Load_Glyph(f.face, gi, FT_LOAD_NO_HINTING | FT_LOAD_RENDER))
+      throw std::runtime_error("glyph load failed");
     const FT_GlyphSlot g = f.face->glyph;
     const FT_Bitmap& bm = g->bitmap;
-    Ink ink{static_cast<int>(std::floor(pen + 0.5)) + g->bitmap_left, -g->bitmap_top, Mask(bm.width, bm.rows)};
+    Ink ink{static_cast<int>(std::floor(pen + 0.5)) + g->bitmap_left, -g->bitmap_top,
+            Mask(bm.width, bm.rows)};
     for (unsigned y = 0; y < bm.rows; ++y)
-      for (unsigned x = 0; x < bm.width; ++x) ink.glyph.ref(x, y) = bm.buffer[y * bm.pitch + x] / 255.0;
+      for (unsigned x = 0; x < bm.width; ++x)
+        ink.glyph.ref(x, y) = bm.buffer[y * bm.pitch + x] / 255.0;
     if (bm.width && bm.rows) {
       minX = std::min(minX, ink.x);
       minY = std::min(minY, ink.y);

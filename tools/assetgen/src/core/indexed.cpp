@@ -11,10 +11,12 @@ void putSprite(Indexed& dst, int x0, int y0, const Layer& sprite, const Palette&
   dst.at(x0, y0 + sprite.h - 1) = 0;
 }
 
-void putOpaque(Indexed& dst, int x0, int y0, const Layer& src, const Palette& pal, Pick pick, bool dither) {
+void putOpaque(Indexed& dst, int x0, int y0, const Layer& src, const Palette& pal, Pick pick,
+               bool dither) {
   for (int y = 0; y < src.h; ++y)
     for (int x = 0; x < src.w; ++x) {
       const Col c = tonemap(src.at(x, y).c);
-      dst.at(x0 + x, y0 + y) = dither ? pal.dithered(c, x0 + x, y0 + y, pick) : pal.nearest(c, pick);
+      dst.at(x0 + x, y0 + y) =
+          dither ? pal.dithered(c, x0 + x, y0 + y, pick) : pal.nearest(c, pick);
     }
 }

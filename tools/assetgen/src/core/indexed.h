@@ -24,4 +24,5 @@ constexpr double kCoverageCut = 0.22;
 void putSprite(Indexed& dst, int x0, int y0, const Layer& sprite, const Palette& pal);
 
 // Opaque copy over black; dithered where asked.
-void putOpaque(Indexed& dst, int x0, int y0, const Layer& src, const Palette& pal, Pick pick, bool dither);
+void putOpaque(Indexed& dst, int x0, int y0, const Layer& src, const Palette& pal, Pick pick,
+               bool dither);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace {
 
 uint32_t hash(uint32_t x) {
@@ -14,8 +13,9 @@ uint32_t hash(uint32_t x) {
   return x;
 }
 double lattice(int x, int y, int z, uint32_t seed) {
-  const uint32_t h = hash(static_cast<uint32_t>(x) * 0x8da6b343U ^ hash(static_cast<uint32_t>(y) * 0xd8163841U ^
-                                                                         hash(static_cast<uint32_t>(z) * 0xcb1ab31fU ^ seed)));
+  const uint32_t h = hash(static_cast<uint32_t>(x) * 0x8da6b343U ^
+                          hash(static_cast<uint32_t>(y) * 0xd8163841U ^
+                               hash(static_cast<uint32_t>(z) * 0xcb1ab31fU ^ seed)));
   return (h >> 8) * (2.0 / 16777215.0) - 1.0;
 }
 double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
@@ -64,4 +64,3 @@ double fbm3(double x, double y, double z, int octaves, uint32_t seed) {
   }
   return sum / norm;
 }
-

@@ -18,13 +18,22 @@ const std::vector<Ramp>& ramps() {
       // cool blue-grey metal (ship hull)
       {22, {{7, 8, 12}, {38, 44, 56}, {92, 102, 120}, {158, 168, 186}, {222, 228, 238}}},
       // orange-brown rock
-      {34, {{10, 6, 3}, {42, 23, 11}, {96, 55, 26}, {160, 97, 50}, {212, 156, 98}, {244, 214, 168}}},
+      {34,
+       {{10, 6, 3}, {42, 23, 11}, {96, 55, 26}, {160, 97, 50}, {212, 156, 98}, {244, 214, 168}}},
       // desaturated brown-grey (rock shadows, smoke)
       {14, {{12, 10, 9}, {48, 42, 38}, {96, 86, 78}, {150, 140, 130}}},
       // fire: deep red to yellow-white
-      {28, {{36, 6, 1}, {110, 26, 2}, {196, 70, 6}, {242, 138, 22}, {255, 206, 64}, {255, 244, 176}}},
+      {28,
+       {{36, 6, 1}, {110, 26, 2}, {196, 70, 6}, {242, 138, 22}, {255, 206, 64}, {255, 244, 176}}},
       // blues: navy to blue-white (nebula, light rings, glass)
-      {42, {{2, 4, 14}, {6, 14, 42}, {16, 38, 96}, {40, 86, 170}, {96, 150, 230}, {180, 214, 255}, {236, 244, 255}}},
+      {42,
+       {{2, 4, 14},
+        {6, 14, 42},
+        {16, 38, 96},
+        {40, 86, 170},
+        {96, 150, 230},
+        {180, 214, 255},
+        {236, 244, 255}}},
       // violet tint for the nebula
       {10, {{14, 6, 24}, {48, 24, 80}, {104, 70, 160}, {170, 140, 220}}},
       // greens (text, glowing core)
@@ -43,7 +52,9 @@ Rgb8 interpolate(const std::vector<Rgb8>& a, double t) {
   const double pos = t * (a.size() - 1);
   const size_t i = std::min(static_cast<size_t>(pos), a.size() - 2);
   const double f = pos - i;
-  auto ch = [&](uint8_t p, uint8_t q) { return static_cast<uint8_t>(std::floor(p + (q - p) * f + 0.5)); };
+  auto ch = [&](uint8_t p, uint8_t q) {
+    return static_cast<uint8_t>(std::floor(p + (q - p) * f + 0.5));
+  };
   return {ch(a[i].r, a[i + 1].r), ch(a[i].g, a[i + 1].g), ch(a[i].b, a[i + 1].b)};
 }
 
@@ -61,7 +72,9 @@ int distance(Rgb8 a, Rgb8 b) {
 
 const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-uint8_t to8(double v) { return static_cast<uint8_t>(std::clamp(std::floor(v * 255.0 + 0.5), 0.0, 255.0)); }
+uint8_t to8(double v) {
+  return static_cast<uint8_t>(std::clamp(std::floor(v * 255.0 + 0.5), 0.0, 255.0));
+}
 
 }  // namespace
 
@@ -69,7 +82,8 @@ Palette::Palette() {
   int n = 1;
   for (const Ramp& ramp : ramps())
     for (int i = 0; i < ramp.count; ++i) {
-      Rgb8 c = interpolate(ramp.anchors, ramp.count == 1 ? 0.0 : static_cast<double>(i) / (ramp.count - 1));
+      Rgb8 c = interpolate(ramp.anchors,
+                           ramp.count == 1 ? 0.0 : static_cast<double>(i) / (ramp.count - 1));
       // Nudge duplicates and reserved colours to a neighbour so every entry is distinct.
       for (int tries = 0; tries < 64; ++tries) {
         bool clash = reserved(c);

@@ -17,7 +17,8 @@ double polygonDistance(const double (*p)[2], int n, double x, double y) {
   bool inside = false;
   for (int i = 0, j = n - 1; i < n; j = i++) {
     d = std::min(d, segmentDistance(x, y, p[j][0], p[j][1], p[i][0], p[i][1]));
-    if ((p[i][1] > y) != (p[j][1] > y) && x < (p[j][0] - p[i][0]) * (y - p[i][1]) / (p[j][1] - p[i][1]) + p[i][0])
+    if ((p[i][1] > y) != (p[j][1] > y) &&
+        x < (p[j][0] - p[i][0]) * (y - p[i][1]) / (p[j][1] - p[i][1]) + p[i][0])
       inside = !inside;
   }
   return inside ? -d : d;

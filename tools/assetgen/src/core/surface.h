@@ -7,7 +7,7 @@
 // A flat object seen from above as a height field: what lies at a point of its own plane.
 struct SurfacePoint {
   bool inside = false;
-  double height = 0;   // in object pixels
+  double height = 0;  // in object pixels
   Col albedo;
   Col glow;            // emitted light, unaffected by shading
   double shine = 0.3;  // specular strength

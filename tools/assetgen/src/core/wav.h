@@ -4,8 +4,8 @@
 
 struct WaveFormat {
   int rate;
-  int bits;              // 8 (unsigned) or 16 (signed)
-  bool extendedFmt;      // 18-byte "fmt " chunk with a zero cbSize
+  int bits;          // 8 (unsigned) or 16 (signed)
+  bool extendedFmt;  // 18-byte "fmt " chunk with a zero cbSize
 };
 
 // Mono PCM RIFF WAVE from samples in -1..1.

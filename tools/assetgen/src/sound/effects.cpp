@@ -80,14 +80,15 @@ Samples arc(int rate, int n) {
     ph += 100.0 / rate;
     const double buzz = 0.35 * saw(ph) + 0.2 * saw(ph * 2.01);
     whine += (300 + 1300 * fm::clamp01(t / 1.6)) / rate;
-    const double shape = fm::smoothstep(0.0, 0.25, t) * (t < 1.1 ? 1.0 : fm::exp(-(t - 1.1) / 0.35));
+    const double shape =
+        fm::smoothstep(0.0, 0.25, t) * (t < 1.1 ? 1.0 : fm::exp(-(t - 1.1) / 0.35));
     s[i] = shape * (band.run(crackle) * 2.2 + hp.hp(buzz) * 0.6 + 0.12 * sine(whine));
   }
   return s;
 }
 
-Samples boom(int rate, int n, uint64_t seed, double tau, double cutoffHi, double cutoffLo, double rumbleHz,
-             double rumbleAmp) {
+Samples boom(int rate, int n, uint64_t seed, double tau, double cutoffHi, double cutoffLo,
+             double rumbleHz, double rumbleAmp) {
   Samples s(n);
   Rng rng(seed);
   OnePole lp1(0), lp2(0);
@@ -102,7 +103,8 @@ Samples boom(int rate, int n, uint64_t seed, double tau, double cutoffHi, double
     ph += rumbleHz * (1.0 - 0.4 * fm::clamp01(t / 1.5)) / rate;
     // A few early crackles ride on top of the blast.
     const double crack = rng.uniform() < 0.01 * fm::exp(-t / 0.3) ? noise(rng) * 3 : 0;
-    s[i] = env(t, 0.004, tau) * (body * 1.6 + crack * 0.3) + rumbleAmp * sine(ph) * env(t, 0.01, tau * 1.3);
+    s[i] = env(t, 0.004, tau) * (body * 1.6 + crack * 0.3) +
+           rumbleAmp * sine(ph) * env(t, 0.01, tau * 1.3);
   }
   return s;
 }
@@ -177,7 +179,8 @@ Samples pop(int rate, int n) {
     const double t = static_cast<double>(i) / rate;
     const double f = 520 + 1500 * fm::smoothstep(0.0, 0.05, t);
     ph += f / rate;
-    const double sparkle = t > 0.05 ? sine(2637 * (t - 0.05)) * env(t - 0.05, 0.002, 0.12) * 0.5 : 0.0;
+    const double sparkle =
+        t > 0.05 ? sine(2637 * (t - 0.05)) * env(t - 0.05, 0.002, 0.12) * 0.5 : 0.0;
     s[i] = sine(ph) * env(t, 0.002, 0.07) + 0.3 * sine(ph * 2) * env(t, 0.002, 0.03) + sparkle;
   }
   echo(s, rate, 0.09, 0.25, 2);

@@ -7,7 +7,9 @@
 
 namespace synth {
 
-int sampleCount(int rate, double seconds) { return static_cast<int>(std::floor(rate * seconds + 0.5)); }
+int sampleCount(int rate, double seconds) {
+  return static_cast<int>(std::floor(rate * seconds + 0.5));
+}
 
 double sine(double phase) { return fm::sin(fm::kTwoPi * phase); }
 double saw(double phase) { return 2.0 * (phase - std::floor(phase)) - 1.0; }
@@ -25,7 +27,9 @@ OnePole OnePole::lowpass(double cutoffHz, int rate) {
   return f;
 }
 
-void OnePole::setCutoff(double cutoffHz, int rate) { k_ = 1.0 - fm::exp(-fm::kTwoPi * cutoffHz / rate); }
+void OnePole::setCutoff(double cutoffHz, int rate) {
+  k_ = 1.0 - fm::exp(-fm::kTwoPi * cutoffHz / rate);
+}
 
 void Biquad::bandpass(double hz, double q, int rate) {
   const double w = fm::kTwoPi * hz / rate, alpha = fm::sin(w) / (2 * q), a0 = 1 + alpha;
@@ -37,7 +41,8 @@ void Biquad::bandpass(double hz, double q, int rate) {
 }
 
 void Biquad::lowpass(double hz, double q, int rate) {
-  const double w = fm::kTwoPi * hz / rate, alpha = fm::sin(w) / (2 * q), a0 = 1 + alpha, c = fm::cos(w);
+  const double w = fm::kTwoPi * hz / rate, alpha = fm::sin(w) / (2 * q), a0 = 1 + alpha,
+               c = fm::cos(w);
   b0_ = (1 - c) / 2 / a0;
   b1_ = (1 - c) / a0;
   b2_ = b0_;
@@ -63,9 +68,11 @@ void echo(Samples& s, int rate, double delay, double gain, int repeats) {
 }
 
 void fadeEdges(Samples& s, int rate, double inSeconds, double outSeconds) {
-  const size_t in = static_cast<size_t>(inSeconds * rate), out = static_cast<size_t>(outSeconds * rate);
+  const size_t in = static_cast<size_t>(inSeconds * rate),
+               out = static_cast<size_t>(outSeconds * rate);
   for (size_t i = 0; i < in && i < s.size(); ++i) s[i] *= static_cast<double>(i) / in;
-  for (size_t i = 0; i < out && i < s.size(); ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / out;
+  for (size_t i = 0; i < out && i < s.size(); ++i)
+    s[s.size() - 1 - i] *= static_cast<double>(i) / out;
 }
 
 void normalise(Samples& s, double peakDb) {
