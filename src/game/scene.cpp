@@ -89,6 +89,7 @@ void TAnimate::TrySpawnShip(const TImage* birthFrames, const TImage* atlas) {
 void TAnimate::NextLevel(const TImage* atlas) {
   if (!FieldCleared || Level >= MaxLevel || !LevelStarted || Lives <= 0) return;
   ++Level;
+  if (Level > HighestLevel) HighestLevel = Level;
   AddLevelRocks(*this, Level, atlas);
 
   if (Ship != nullptr) {

@@ -38,8 +38,10 @@ class TAnimate {
   int Level = 1;
   int MaxLevel = 20;
   int Lives = 5;
-  // Games begun since the scene was made, the first one included.
+  // Games begun since the scene was made, the first one included, and the
+  // highest level reached in them: for the statistics of a headless run.
   int GamesBegun = 1;
+  int HighestLevel = 1;
 };
 
 // A level's large rocks: all in the upper left, drifting left and down,

@@ -49,7 +49,6 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
   // The game the run starts with counts as the first one begun.
   const int gamesAtStart = form.Scene->GamesBegun - 1;
 
-  int highestLevel = form.Scene->Level;
   std::vector<int> endedScores;
   int scoreBefore = game::Score;
   for (long long tick = 1; tick <= o.ticks; ++tick) {
@@ -61,11 +60,11 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
       }
     }
     const int gamesBefore = form.Scene->GamesBegun;
-    // A paused game runs no tick, as with the real timer.
-    if (form.Timer1.Enabled) form.DXTimer1Timer();
+    // The run is the timer: it ticks every time, also behind the menu that
+    // a finished game leaves open, since no player is there to close it.
+    form.DXTimer1Timer();
     if (form.Scene->GamesBegun != gamesBefore) endedScores.push_back(scoreBefore);
     scoreBefore = game::Score;
-    highestLevel = std::max(highestLevel, form.Scene->Level);
 
     const std::vector<int> sounds = backend.Recorder().TakePlays();
     if (o.trace) out << StateJson(form, tick, sounds) << '\n';
@@ -81,7 +80,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (!o.trace) {
-    std::string extra = "\"highestLevel\":" + std::to_string(highestLevel) +
+    std::string extra = "\"highestLevel\":" + std::to_string(form.Scene->HighestLevel) +
                         ",\"gamesBegun\":" + std::to_string(form.Scene->GamesBegun - gamesAtStart) +
                         ",\"endedGameScores\":[";
     for (std::size_t i = 0; i < endedScores.size(); ++i) {

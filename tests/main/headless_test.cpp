@@ -136,3 +136,22 @@ TEST(HeadlessTest, CommandLineExitCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessTest, AScoredGameOverDoesNotStopTheRun) {
+  // Held fire, turn and thrust lose all five ships with a score by tick 8017;
+  // the menu that game over leaves open must not stop the ticks.
+  const auto keys = TempFile("vantor_gameover_keys.txt", "1 Space down\n1 Right down\n1 Up down\n");
+  const auto lines =
+      Lines(RunGame({"--headless", "--ticks", "8100", "--seed", "7", "--keys", keys.string()}));
+  std::filesystem::remove(keys);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"gamesBegun\":2"), std::string::npos) << lines[0].substr(0, 400);
+  EXPECT_NE(lines[0].find("\"Paused\":true"), std::string::npos);
+  EXPECT_EQ(lines[0].find("\"endedGameScores\":[0]"), std::string::npos);
+  EXPECT_NE(lines[0].find("\"class\":\"TRocket\""), std::string::npos)
+      << "the next game has a ship";
+}
+
+}  // namespace
