@@ -105,4 +105,48 @@ TEST_F(BannerTest, AHitRestartsItsCountOnce) {
   EXPECT_EQ(Objects().Count(), 0);
 }
 
+// Banners and the opening timer keep the base 64 x 64 bounds at their Setup
+// position, so a shot crossing there strikes them.
+TEST_F(BannerTest, AShotCrossingTheBoxRestartsTheCount) {
+  struct Case {
+    const char* name;
+    bool title;
+    int frame;
+  };
+  const Case cases[] = {
+      {"banner climbing", false, 4},
+      {"banner falling", false, 8},
+      {"opening timer", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyField();
+    game::TTor* target = nullptr;
+    const int* delta = nullptr;
+    if (c.title) {
+      auto title = std::make_unique<game::TTitle>();
+      title->Setup(0, 150, 200, 0, 0, &form->Image5, &form->Image3);
+      title->Start(&Scene(), Atlas());
+      delta = &title->Delta;
+      target = &Add(std::move(title));
+    } else {
+      game::TGameMessage& banner = AddBanner(game::TGameMessage::LevelCleared);
+      delta = &banner.Delta;
+      target = &banner;
+    }
+    target->Frame = c.frame;
+    // Stepped after the target: the pass ends with the strike.
+    auto shot = std::make_unique<game::TRoute>();
+    shot->Setup(0, target->X, target->Y + 30, 24, 0, nullptr, nullptr);
+    game::TRoute& ref = Add(std::move(shot));
+    Sounds();
+    Render();
+    EXPECT_EQ(target->Frame, 0);
+    // As the target's own step left it: the strike does not touch it.
+    EXPECT_EQ(*delta, c.frame >= 8 ? -1 : 1);
+    EXPECT_FALSE(ref.Active);
+    EXPECT_EQ(Sounds(), std::vector<int>{3});
+  }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game_fixture.h"
 #include "platform/input.h"
 
@@ -40,6 +42,7 @@ TEST_F(FormTest, StartsRunningWithTheMenuBuilt) {
   EXPECT_EQ(form->DXWaveList1.Volume(7), -2000);
   EXPECT_EQ(form->DXWaveList1.Volume(6), -1200);
   EXPECT_EQ(game::FieldLeft, 0);
+  EXPECT_EQ(game::FieldTop, 0);
 }
 
 TEST_F(FormTest, EscTogglesPauseAndOtherKeysDoNothing) {
@@ -152,6 +155,69 @@ TEST_F(FormTest, GameOverWithAScorePausesAndShowsTheTable) {
   // "Continue" starts the new game's opening.
   form->N1->Click();
   EXPECT_TRUE(Running());
+}
+
+// Keeps a copy of every frame the scene presents, as the window saw it.
+class FrameRecorder : public game::TFrameTarget {
+ public:
+  explicit FrameRecorder(game::TFrameTarget& window) : window_(&window) {}
+  void Draw(int x, int y, const platform::TBitmap& frame) override {
+    frames.push_back(frame);
+    window_->Draw(x, y, frame);
+  }
+  std::vector<platform::TBitmap> frames;
+
+ private:
+  game::TFrameTarget* window_;
+};
+
+TEST_F(FormTest, GameOverBannerIsSeenOnlyInTheRepaintAfterTheTable) {
+  struct Case {
+    const char* name;
+    bool space;
+    int score;
+    int frames;  // presented in the tick
+    bool bannerInRepaint;
+  };
+  const Case cases[] = {
+      {"Space held, a score", true, 57, 2, true},
+      {"no Space, no banner", false, 57, 2, false},
+      {"Space held, no score: no table, no repaint", true, 0, 1, false},
+  };
+  form->Image1.Bitmap = gametest::EncodedAtlas();
+  FrameRecorder recorder(*form);
+  Scene().TargetCanvas = &recorder;
+  std::size_t framesAtTable = 0;
+  dialogs.onBestPlayers = [&] { framesAtTable = recorder.frames.size(); };
+  // The caption's top-left pixel, stretched onto (320, 260).
+  auto showsBanner = [](const platform::TBitmap& frame) {
+    return gametest::Decode(frame.Pixel(320, 260)) == platform::TPoint{0, 1309};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.space) backend.PressKey(platform::vk::Space);
+    Scene().Lives = 0;
+    game::Score = c.score;
+    recorder.frames.clear();
+    framesAtTable = 0;
+    const std::size_t tables = dialogs.bestPlayers.size();
+    Tick();
+    EXPECT_EQ(dialogs.bestPlayers.size(), tables + (c.score != 0 ? 1 : 0));
+    backend.ReleaseKey(platform::vk::Space);
+    ASSERT_EQ(recorder.frames.size(), static_cast<std::size_t>(c.frames));
+    if (c.score != 0) {
+      EXPECT_EQ(framesAtTable, 0u);  // the repaint comes after the table
+    }
+    EXPECT_EQ(showsBanner(recorder.frames.front()), c.bannerInRepaint);
+    // The same tick's reset removed it: the tick's own frame is without it.
+    EXPECT_FALSE(showsBanner(recorder.frames.back()));
+    ASSERT_EQ(Objects().Count(), 2);
+    EXPECT_EQ(Objects()[0]->ClassName(), "TTitle");
+    EXPECT_EQ(Objects()[1]->ClassName(), "TSystemPanel");
+    form->N1->Click();
+  }
+  Scene().TargetCanvas = form.get();
+  dialogs.onBestPlayers = nullptr;
 }
 
 TEST_F(FormTest, GameOverWithoutScoreOrInDemoGoesOnAtOnce) {

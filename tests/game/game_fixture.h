@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,12 @@ inline platform::TPoint Decode(platform::TColor c) {
 struct FakeDialogs : game::TDialogs {
   std::vector<int> bestPlayers;
   int aboutBoxes = 0;
-  void ShowBestPlayers(int score) override { bestPlayers.push_back(score); }
+  // Runs while the table is open, to see what the window did before it.
+  std::function<void()> onBestPlayers;
+  void ShowBestPlayers(int score) override {
+    bestPlayers.push_back(score);
+    if (onBestPlayers) onBestPlayers();
+  }
   void ShowAboutBox() override { ++aboutBoxes; }
 };
 

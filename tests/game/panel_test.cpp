@@ -97,6 +97,21 @@ TEST_F(PanelTest, LabelsIconsLevelAndGear) {
   }
 }
 
+TEST_F(PanelTest, FiveIconsAndTheBarOfAnExplodingShip) {
+  TRocket& ship = AddShip();
+  ship.Health = TRocket::ExplodingMark;
+  Scene().Lives = 5;
+  Render();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(At(32 * i, 0), (TPoint{0, 0})) << i;
+    EXPECT_EQ(At(32 * i + 31, 25), (TPoint{62, 50})) << i;
+  }
+  EXPECT_EQ(Frame().Pixel(160, 0), Backdrop);
+  // The health bar runs from x 0 leftward, off the field: at most its round
+  // end shows.
+  for (int x = 3; x < 800; ++x) ASSERT_NE(Frame().Pixel(x, 36), Red) << x;
+}
+
 TEST_F(PanelTest, ScoreIsCentredOnX540) {
   struct Case {
     int score;

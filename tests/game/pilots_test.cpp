@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -126,6 +127,47 @@ TEST_F(PilotTest, NoShipNoCommands) {
   EXPECT_FALSE(game::Invulnerable);
   // The directions are still read.
   EXPECT_EQ(game::TurnInput, -1);
+}
+
+// An exploding ship still takes turns, and its Frame then counts explosion
+// cells: a held turn changes which cells show and when the wreck comes.
+TEST_F(PilotTest, TurnsActOnTheExplosionCells) {
+  struct Case {
+    const char* name;
+    int key;
+    int heldTicks;
+    std::vector<int> cells;  // drawn on each tick, the last one before the wreck
+  };
+  const Case cases[] = {
+      {"no key", vk::Left, 0, {0, 1, 2, 3, 4, 5}},
+      {"right skips cells", vk::Right, 4, {0, 2, 4, 6}},
+      {"left holds the first cell", vk::Left, 4, {0, 0, 0, 0, 1, 2, 3, 4, 5}},
+  };
+  form->Image1.Bitmap = gametest::EncodedAtlas();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyField();
+    Scene().Lives = 5;
+    TRocket& ship = AddShip(100, 100, 27);
+    ship.Health = 0;
+    if (c.heldTicks > 0) backend.PressKey(c.key);
+    Sounds();
+    for (std::size_t tick = 0; tick < c.cells.size(); ++tick) {
+      SCOPED_TRACE(testing::Message() << "tick " << tick + 1);
+      ASSERT_EQ(Scene().Ship, &ship);
+      if (static_cast<int>(tick) == c.heldTicks) backend.ReleaseKey(c.key);
+      Tick();
+      // Debris starts further right, so the ship's left column shows its cell.
+      const int cell = c.cells[tick];
+      EXPECT_EQ(gametest::Decode(Frame().Pixel(100, 110)),
+                (platform::TPoint{64 * (cell % 6), 880 + 64 * (cell / 6) + 10}));
+      const std::vector<int> sounds = Sounds();
+      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 7), static_cast<int>(tick) < c.heldTicks);
+    }
+    EXPECT_EQ(Scene().Ship, nullptr);
+    EXPECT_EQ(Scene().Lives, 4);
+    backend.ReleaseKey(c.key);
+  }
 }
 
 TEST_F(PilotTest, DemoFacesItsTargetAllAround) {

@@ -86,6 +86,35 @@ TEST_F(PrizeTest, ExpiresAfterItsLifetime) {
   EXPECT_EQ(Objects().Count(), 0);
 }
 
+TEST_F(PrizeTest, ADropCanBeTakenBeforeItsFirstStep) {
+  form->Image1.Bitmap = gametest::EncodedAtlas();
+  game::ShipHealth = 0;  // the rock's own points are then 0
+  // Before the ship in the list, in its last explosion cell.
+  TTor& medium = AddAt<game::TOscoloc1>(300, 200);
+  medium.Hit(0, &Objects());
+  medium.Frame = 5;
+  // Heading up, every probe point lies on x 324: inside the prize's 32
+  // pixels, right of the small fragments' 16.
+  AddShip(292, 192, 27);
+  // A first draw below 700 and a second below 350: a health prize.
+  while (true) {
+    game::TRandom peek = game::Rng();
+    if (peek.Next(1000) < 700 && peek.Next(1000) < 350) break;
+    game::Random(1000);
+  }
+  Sounds();
+  Render();
+  EXPECT_EQ(game::Score, 5);
+  EXPECT_EQ(Sounds(), std::vector<int>{9});
+  for (int i = 0; i < Objects().Count(); ++i) EXPECT_NE(Objects()[i]->ClassName(), "TPrizeLife");
+  // Taken before it ever drew itself.
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const int top = gametest::Decode(Frame().Pixel(x, y)).Y;
+      ASSERT_FALSE(top >= 1344 && top < 1376) << x << ", " << y;
+    }
+}
+
 TEST_F(PrizeTest, TheThreeEndings) {
   struct Case {
     const char* name;

@@ -63,6 +63,19 @@ TEST_F(RocketTest, SpeedOneStandsStill) {
   EXPECT_EQ(ship.X, 301);
 }
 
+TEST_F(RocketTest, SpeedOneStandsStillOnEveryHeading) {
+  TRocket& ship = AddShip(300, 300, 0);
+  for (const double speed : {1.0, -1.0}) {
+    for (int heading = 0; heading <= game::MaxHeading; ++heading) {
+      ship.Frame = heading;
+      ship.Speed = speed;
+      Render();
+      ASSERT_EQ(std::pair(ship.X, ship.Y), std::pair(300, 300))
+          << "speed " << speed << " heading " << heading;
+    }
+  }
+}
+
 // Heading 4 points down-right: nose (24, 20), half (12, 10), relative to
 // the centre. A 16 x 16 chip centred on one probe point contains no other.
 TEST_F(RocketTest, ProbePointsFindContact) {
@@ -352,6 +365,45 @@ TEST_F(RocketTest, ExplosionEndsInAWreck) {
     // Made rightward and upward; a slow vertical part turns downward.
     EXPECT_GE(pieces[i]->DX, 1.0);
   }
+}
+
+TEST_F(RocketTest, AnExplodingShipNeitherCollidesNorFiresNorRegains) {
+  TRocket& ship = AddShip(300, 300, 27);
+  ship.Health = TRocket::ExplodingMark;
+  ship.Frame = 1;
+  ship.Energy = 500;
+  ship.Speed = 6;
+  ship.FireRequest = TRocket::FireMark;
+  ship.FireDelay = 2;
+  TTor& chip = AddAt<game::TOscoloc2>(326, 326);  // over the centre
+  Sounds();
+  Render();
+  EXPECT_FALSE(chip.Exploding);
+  EXPECT_EQ(ship.Health, TRocket::ExplodingMark);
+  EXPECT_EQ(ship.Energy, 500);
+  EXPECT_EQ(ship.FireRequest, TRocket::FireMark);
+  EXPECT_TRUE(OfClass("TRoute").empty());
+  EXPECT_EQ(std::pair(ship.X, ship.Y), std::pair(300, 300));
+  EXPECT_EQ(ship.Frame, 2);
+  EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(RocketTest, TheLostShipsBannerHasItsBoundsThereButDrawsInTheMiddle) {
+  form->Image1.Bitmap = gametest::EncodedAtlas();
+  form->Image4.Bitmap.Fill(platform::RGB(16, 16, 16));
+  TRocket& ship = AddShip(100, 50, 27);
+  ship.Health = TRocket::ExplodingMark;
+  ship.Frame = 5;
+  Render();
+  const std::vector<TTor*> banners = OfClass("TGameMessage");
+  ASSERT_EQ(banners.size(), 1u);
+  platform::TRect bounds;
+  banners[0]->GetBounds(bounds);
+  EXPECT_EQ(bounds, (platform::TRect{100, 50, 164, 114}));
+  // Drawn in the same pass, stretched from "Problems?" at (0, 1032).
+  EXPECT_EQ(gametest::Decode(Frame().Pixel(320, 260)), (platform::TPoint{0, 1032}));
+  EXPECT_EQ(gametest::Decode(Frame().Pixel(479, 339)).Y, 1032 + 53);
+  EXPECT_EQ(gametest::Decode(Frame().Pixel(319, 260)).Y, -1);
 }
 
 TEST_F(RocketTest, WreckDrawsHorizontalBeforeVertical) {

@@ -120,6 +120,57 @@ TEST_F(SceneTest, ResetStepsEveryEntityOnceThenStartsANewGame) {
   EXPECT_EQ(Objects()[1]->ClassName(), "TSystemPanel");
 }
 
+TEST_F(SceneTest, ResetEndsWhenTheLastEntityRemovesItself) {
+  AddProbe("first");
+  AddProbe("last").onStep = [](Probe&, TList& list, int index) {
+    const auto self = list.Extract(index);
+  };
+  Scene().Level = 4;
+  form->Scene->Reset(&form->Image1, &form->Image5, &form->Image3);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "last"}));
+  EXPECT_EQ(Scene().Level, 1);
+  ASSERT_EQ(Objects().Count(), 2);
+  EXPECT_EQ(Objects()[0]->ClassName(), "TTitle");
+  EXPECT_EQ(Objects()[1]->ClassName(), "TSystemPanel");
+}
+
+TEST_F(SceneTest, ResetsLastStepsMayPlayButTheirScoreIsOverwritten) {
+  // The ship first: its last step collects the prize, hits the chip and fires.
+  game::TRocket& ship = AddShip(300, 300, 27);
+  ship.FireRequest = game::TRocket::FireMark;
+  ship.FireDelay = 2;
+  AddAt<game::TPrizeLife>(316, 316);
+  AddAt<game::TOscoloc2>(326, 326);
+  game::Score = 1000;
+  Sounds();
+  form->Scene->Reset(&form->Image1, &form->Image5, &form->Image3);
+  EXPECT_EQ(Sounds(), (std::vector<int>{9, 5, 0}));
+  EXPECT_EQ(game::Score, 0);
+  EXPECT_EQ(game::ShipHealth, 0);
+  EXPECT_EQ(Scene().Ship, nullptr);
+  EXPECT_FALSE(game::LevelStarted);
+  ASSERT_EQ(Objects().Count(), 2);
+  EXPECT_EQ(Objects()[0]->ClassName(), "TTitle");
+}
+
+TEST_F(SceneTest, LevelEndsOnlyAfterTheLastFragmentIsGone) {
+  // An exploding chip still counts, also in the pass in which it vanishes;
+  // the empty pass after it clears the field, and the tick after that
+  // advances the level.
+  game::LevelStarted = true;
+  game::FieldCleared = false;
+  AddAt<game::TOscoloc2>(300, 200).Hit(0, &Objects());
+  std::vector<bool> cleared;
+  std::vector<int> levels;
+  for (int tick = 0; tick < 8; ++tick) {
+    Tick();
+    cleared.push_back(game::FieldCleared);
+    levels.push_back(Scene().Level);
+  }
+  EXPECT_EQ(cleared, (std::vector<bool>{false, false, false, false, false, false, true, false}));
+  EXPECT_EQ(levels, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 2}));
+}
+
 TEST_F(SceneTest, NextLevelWaitsForAClearedStartedLevel) {
   struct Case {
     bool cleared;
@@ -197,6 +248,37 @@ TEST_F(SceneTest, SpaceStartsABirthOnlyWhenNothingElseIsUnderWay) {
   form->Scene->TrySpawnShip(&form->Image3, Atlas());
   ASSERT_EQ(Objects().Count(), 1);
   EXPECT_EQ(static_cast<game::TGameMessage*>(Objects()[0])->Kind, game::TGameMessage::GameOver);
+}
+
+TEST_F(SceneTest, SpaceStartsNothingForAShipLeftOverOrBelowZeroLives) {
+  struct Case {
+    const char* name;
+    bool ship;
+    int lives;
+    bool birth;
+  };
+  const Case cases[] = {
+      {"nothing under way", false, 5, true},
+      // A ship kept after its flag was cleared still blocks a birth.
+      {"a ship without the flag", true, 5, false},
+      {"negative lives", false, -1, false},
+  };
+  backend.PressKey(platform::vk::Space);
+  form->FDXInput.Update();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyField();
+    if (c.ship) AddShip(300, 300, 27);
+    game::ShipInPlay = false;
+    Scene().Lives = c.lives;
+    const int before = Objects().Count();
+    form->Scene->TrySpawnShip(&form->Image3, Atlas());
+    EXPECT_EQ(Objects().Count(), before + (c.birth ? 1 : 0));
+    EXPECT_EQ(game::ShipInPlay, c.birth);
+    if (c.birth) {
+      EXPECT_EQ(Objects()[before]->ClassName(), "TBIRTH");
+    }
+  }
 }
 
 }  // namespace
