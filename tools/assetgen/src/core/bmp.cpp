@@ -1,19 +1,10 @@
 #include "core/bmp.h"
 
+#include "core/bytes.h"
+
 #include <fstream>
 #include <stdexcept>
 #include <vector>
-
-namespace {
-void put16(std::vector<uint8_t>& b, uint32_t v) {
-  b.push_back(v & 0xFF);
-  b.push_back((v >> 8) & 0xFF);
-}
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-}  // namespace
 
 void writeBmp(const std::string& path, const Indexed& img) {
   const uint32_t stride = (static_cast<uint32_t>(img.w) + 3u) & ~3u;
