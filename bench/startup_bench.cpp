@@ -2,8 +2,8 @@
 // whole main window (pictures, sound bank, menu, scene).
 #include <benchmark/benchmark.h>
 
+#include "assets/embedded.h"
 #include "bench_game.h"
-#include "platform/assets.h"
 #include "platform/picture.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 void BM_DecodeEmbeddedPictures(benchmark::State& state) {
   for (auto _ : state) {
     for (const char* name : {"atlas.bmp", "birth.bmp", "backdrop.bmp"}) {
-      platform::TBitmap b = platform::DecodeBmp8(platform::EmbeddedAsset(name)).ToBitmap();
+      platform::TBitmap b = platform::DecodeBmp8(assets::EmbeddedAsset(name)).ToBitmap();
       benchmark::DoNotOptimize(b.Data());
     }
   }

@@ -31,7 +31,7 @@ function(vantor_embed_files)
 extern \"C\" {
 ${decls}}
 
-namespace platform {
+namespace assets {
 namespace {
 struct Entry {
   std::string_view name;
@@ -50,7 +50,7 @@ std::span<const std::uint8_t> EmbeddedAsset(std::string_view name) {
   throw std::out_of_range(\"no embedded file \" + std::string(name));
 }
 
-}  // namespace platform
+}  // namespace assets
 ")
   set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${ARG_PATHS}")
   target_sources(${ARG_TARGET} PRIVATE "${asm}" "${cpp}")

@@ -31,7 +31,7 @@ void TTitle::Step(TCanvas&, TList& list, int index) {
     Frame -= 8;
   } else {
     Frame += Delta;
-    if (Frame == 3) PlaySound(1);
+    if (Frame == 3) PlaySound(Sfx::Level);
   }
   if (Frame >= 0) return;
 
@@ -58,13 +58,13 @@ void TGameMessage::Setup(int frame, int x, int y, double dx, double dy, const TI
 }
 
 void TGameMessage::Step(TCanvas& canvas, TList& list, int index) {
-  static constexpr TRect kCaptions[] = {
-      {0, 1032, 192, 1086},    // ship lost: "Problems?"
-      {192, 1032, 320, 1086},  // level cleared: "Good Luck!"
-      {0, 1309, 127, 1339},    // game over: "The End..."
+  static constexpr assets::Rect kCaptions[] = {
+      assets::kBannerProblems,  // ship lost
+      assets::kBannerGoodLuck,  // level cleared
+      assets::kBannerTheEnd,    // game over
   };
   if (Kind >= ShipLost && Kind <= GameOver && Image != nullptr)
-    canvas.CopyRect({320, 260, 480, 340}, Image->Bitmap, kCaptions[Kind - 1]);
+    canvas.CopyRect({320, 260, 480, 340}, Image->Bitmap, ToRect(kCaptions[Kind - 1]));
 
   // Frame climbs to 8 and falls back below zero: 17 ticks in all.
   if (Frame >= 8) Delta = -1;

@@ -1,6 +1,5 @@
 #include "game/birth.h"
 
-#include <cmath>
 #include <memory>
 
 #include "game/globals.h"
@@ -14,11 +13,11 @@ void TBIRTH::Setup(int frame, int x, int y, double dx, double dy, const TImage* 
   TTor::Setup(frame, x, y, dx, dy, image, auxImage);
   StripTop = 0;
   Columns = 1;
-  Width = 160;
-  Height = 158;
+  Width = assets::kBirthArea.width();
+  Height = assets::kBirthArea.height();
   DX = 0;
   DY = 0;
-  PlaySound(2);
+  PlaySound(Sfx::Arc);
 }
 
 void TBIRTH::Step(TCanvas& canvas, TList& list, int index) {
@@ -27,15 +26,15 @@ void TBIRTH::Step(TCanvas& canvas, TList& list, int index) {
   if (X + DX < 0) DX = -DX;
   if (X + DX + Width / 2 > 800) DX = -DX;
   if (Y + DY + Height / 2 > 600) DY = -DY;
-  Y = static_cast<int>(std::trunc(Y + DY));
-  X = static_cast<int>(std::trunc(X + DX));
+  Y = Trunc(Y + DY);
+  X = Trunc(X + DX);
 
   // The cells are painted over the backdrop of exactly this place: opaque, no buffer.
   if (Image != nullptr) {
-    canvas.CopyRect({X, Y, X + 160, Y + 158}, Image->Bitmap,
-                    {0, 158 * Frame, 160, 158 * Frame + 158});
+    canvas.CopyRect({X, Y, X + Width, Y + Height}, Image->Bitmap,
+                    {0, Height * Frame, Width, Height * Frame + Height});
   }
-  if (Frame <= 7) {
+  if (Frame < assets::kBirthFrames - 1) {
     ++Frame;
     return;
   }
@@ -47,27 +46,6 @@ void TBIRTH::Step(TCanvas& canvas, TList& list, int index) {
   Scene->SetShip(std::move(ship));
   Frame = 0;
   ShipInPlay = true;
-  const auto self = list.Extract(index);
-}
-
-void TOscRocket::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
-                       const TImage* auxImage) {
-  TTor::Setup(frame, x, y, dx, dy, image, auxImage);
-  Frame = 0;
-  StripTop = 1088;
-  Width = 64;
-  Height = 64;
-  Columns = 6;
-}
-
-void TOscRocket::Step(TCanvas& canvas, TList& list, int index) {
-  MoveAndBounce();
-  DrawImage(canvas, FrameRect(Frame), X, Y, Width, Height);
-  // The strip plays once.
-  if (Frame < Columns - 1) {
-    ++Frame;
-    return;
-  }
   const auto self = list.Extract(index);
 }
 

@@ -19,13 +19,4 @@ class TBIRTH : public TTor {
   TAnimate* Scene = nullptr;
 };
 
-// One piece of a lost ship's wreck, playing its strip once.
-class TOscRocket : public TTor {
- public:
-  std::string_view ClassName() const override { return "TOscRocket"; }
-  void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
-             const TImage* auxImage) override;
-  void Step(TCanvas& canvas, TList& list, int index) override;
-};
-
 }  // namespace game

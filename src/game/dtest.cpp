@@ -1,12 +1,12 @@
 #include "game/dtest.h"
 
-#include <array>
 #include <exception>
+#include <string>
 
+#include "assets/embedded.h"
 #include "game/angles.h"
 #include "game/entities.h"
 #include "game/random.h"
-#include "platform/assets.h"
 
 namespace game {
 namespace {
@@ -14,14 +14,8 @@ namespace {
 using platform::TCursor;
 
 platform::TBitmap LoadPicture(const char* name) {
-  return platform::DecodeBmp8(platform::EmbeddedAsset(name)).ToBitmap();
+  return platform::DecodeBmp8(assets::EmbeddedAsset(name)).ToBitmap();
 }
-
-constexpr std::array<const char*, 10> kSoundFiles = {
-    "sounds/0_shot.wav",          "sounds/1_level.wav",          "sounds/2_arc.wav",
-    "sounds/3_explode_large.wav", "sounds/4_explode_medium.wav", "sounds/5_explode_small.wav",
-    "sounds/6_thrust.wav",        "sounds/7_turn.wav",           "sounds/8_wreck.wav",
-    "sounds/9_prize.wav"};
 
 }  // namespace
 
@@ -35,7 +29,8 @@ TForm1::TForm1(platform::Backend& backend, TDialogs* dialogs)
   Image3.Bitmap = LoadPicture("birth.bmp");
   Image4.Bitmap = LoadPicture("backdrop.bmp");
   Image5.Bitmap.Transparent = true;  // holds no picture
-  for (const char* file : kSoundFiles) DXWaveList1.Add(platform::EmbeddedAsset(file));
+  for (const assets::SoundItem& item : assets::kSounds)
+    DXWaveList1.Add(assets::EmbeddedAsset(std::string("sounds/") + item.file));
 
   Games1 = &MainMenu1.Items.Add("Games1", "Game");
   N1 = &Games1->Add("N1", "Continue", [this] { N1Click(); });
@@ -90,8 +85,9 @@ void TForm1::FormCreate() {
   panel->Animate = Scene.get();
   Scene->Add(std::move(panel));
 
-  DXWaveList1.SetVolume(7, -2000);
-  DXWaveList1.SetVolume(6, -1200);
+  // The only two items below full volume, turn first.
+  for (const Sfx s : {Sfx::Turn, Sfx::Thrust})
+    DXWaveList1.SetVolume(assets::Index(s), assets::Sound(s).volume);
 
   OptionSound->Checked = true;
   if (!DXSound1.Initialized()) {

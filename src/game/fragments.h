@@ -10,8 +10,11 @@ class TOscoloc1 : public TTor {
   std::string_view ClassName() const override { return "TOscoloc1"; }
   void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
              const TImage* auxImage) override;
-  void Step(TCanvas& canvas, TList& list, int index) override;
-  void Hit(int index, TList* list) override;
+
+ protected:
+  const assets::Strip& RockStrip() const override { return assets::kMediumRock; }
+  Sfx HitSound() const override { return Sfx::ExplodeMedium; }
+  void Shatter(TList& list, int index) override;
 };
 
 // The small rock: leaves nothing behind.
@@ -20,8 +23,12 @@ class TOscoloc2 : public TTor {
   std::string_view ClassName() const override { return "TOscoloc2"; }
   void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
              const TImage* auxImage) override;
-  void Step(TCanvas& canvas, TList& list, int index) override;
-  void Hit(int index, TList* list) override;
+
+ protected:
+  const assets::Strip& RockStrip() const override { return assets::kSmallRock; }
+  Sfx HitSound() const override { return Sfx::ExplodeSmall; }
+  TRect ExplosionBox() const override;
+  void Shatter(TList& list, int index) override;
 };
 
 }  // namespace game

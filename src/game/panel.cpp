@@ -20,10 +20,13 @@ constexpr platform::TColor Lime = RGB(0, 255, 0);
 
 // The digit row holds one 16-pixel cell per digit; each number reads it
 // through its own vertical window.
-TRect Glyph(int digit, int top, int bottom) { return {16 * digit, top, 16 * digit + 16, bottom}; }
-TRect LevelGlyph(int d) { return Glyph(d, 938, 958); }
-TRect ScoreGlyph(int d) { return Glyph(d, 942, 962); }
-TRect GearGlyph(int d) { return Glyph(d, 942, 961); }
+TRect Glyph(int digit, const assets::DigitRows& rows) {
+  const int left = assets::kDigitCellW * digit;
+  return {left, rows.top, left + assets::kDigitCellW, rows.bottom};
+}
+TRect LevelGlyph(int d) { return Glyph(d, assets::kLevelDigitRows); }
+TRect ScoreGlyph(int d) { return Glyph(d, assets::kScoreDigitRows); }
+TRect GearGlyph(int d) { return Glyph(d, assets::kGearDigitRows); }
 
 // Product in integers, quotient in floating point, truncated.
 int BarLength(int value, int max) {
@@ -52,14 +55,14 @@ void TSystemPanel::Step(TCanvas& canvas, TList&, int) {
 
   // The ship now flying counts among the ships left.
   for (int i = 0; i < Animate->Lives; ++i) {
-    canvas.CopyRect({32 * i, 0, 32 * i + 32, 32}, atlas, {0, 0, 64, 64});
+    canvas.CopyRect({32 * i, 0, 32 * i + 32, 32}, atlas, ToRect(assets::kShip.cell(0)));
   }
 
   const platform::TColor energy = SuperShotTicks > 0 ? Blue : ship.Energy >= 300 ? Yellow : Red;
   Bar(canvas, energy, 30, BarLength(ship.Energy, ship.MaxEnergy));
   Bar(canvas, ship.Health >= 30 ? Lime : Red, 36, BarLength(ship.Health, ship.MaxHealth));
 
-  canvas.CopyRect({650, 15, 750, 35}, atlas, {164, 942, 240, 958});
+  canvas.CopyRect({650, 15, 750, 35}, atlas, ToRect(assets::kLevelLabel));
 
   // One cell for levels 1 to 9; from 10 on two cells centred on the same place.
   const int level = Animate->Level;
@@ -80,8 +83,9 @@ void TSystemPanel::Step(TCanvas& canvas, TList&, int) {
     }
   }
 
-  canvas.CopyRect({180, 10, 363, 35}, atlas, {127, 1311, 320, 1341});
-  canvas.CopyRect({335, 15, 351, 32}, atlas, GearGlyph(Gear));
+  canvas.CopyRect(ToRect(assets::kSpeedLabelOnPanel), atlas, ToRect(assets::kSpeedLabel));
+  canvas.CopyRect({assets::kGearDigitLeft, 15, assets::kGearDigitRight, 32}, atlas,
+                  GearGlyph(Gear));
 }
 
 }  // namespace game

@@ -18,22 +18,17 @@ constexpr int KeyStop = 'S';
 constexpr int KeyBoostForward = 'A';
 constexpr int KeyBoostBackward = 'Z';
 
-bool IsRock(const TTor& e) {
-  const std::string_view name = e.ClassName();
-  return name == "TTor" || name == "TOscoloc1" || name == "TOscoloc2";
-}
-
 void Thrust(TRocket& ship) {
   if (4 * Gear > ship.Speed) {
     ship.Speed += 1;
-    PlaySound(6);
+    PlaySound(Sfx::Thrust);
   }
 }
 
 void Brake(TRocket& ship) {
   if (-4 * Gear < ship.Speed) {
     ship.Speed -= 1;
-    PlaySound(7);
+    PlaySound(Sfx::Turn);
   }
 }
 
@@ -69,7 +64,7 @@ void TForm1::ApplyKeys(TRocket& ship) {
   if (TurnInput < 0) {
     if (ship.Frame > 0) {
       --ship.Frame;
-      PlaySound(7);
+      PlaySound(Sfx::Turn);
     } else {
       ship.Frame = MaxHeading;
     }
@@ -77,7 +72,7 @@ void TForm1::ApplyKeys(TRocket& ship) {
   if (TurnInput > 0) {
     if (ship.Frame < MaxHeading) {
       ++ship.Frame;
-      PlaySound(7);
+      PlaySound(Sfx::Turn);
     } else {
       ship.Frame = 0;
     }

@@ -8,17 +8,12 @@ namespace game {
 namespace {
 // A collected prize jumps past the explosion cells and is gone at its next step.
 constexpr int CollectedFrame = 16;
-constexpr int TakenByShip = -2;
-constexpr int Expired = -1;
 }  // namespace
 
 void TPrizeLife::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
                        const TImage* auxImage) {
   TTor::Setup(frame, x, y, dx, dy, image, auxImage);
-  StripTop = 1344;
-  Columns = 12;
-  Width = 32;
-  Height = 32;
+  UseStrip(assets::kHealthPrize);
   Lifetime = 195 + Random(60);
   Collected = false;
 }
@@ -32,7 +27,7 @@ void TPrizeLife::Step(TCanvas& canvas, TList& list, int index) {
       ++FrameDelay;
     } else {
       FrameDelay = 0;
-      Frame = Frame >= 11 ? 0 : Frame + 1;
+      Frame = Frame >= assets::kHealthPrize.lastFrame() ? 0 : Frame + 1;
     }
     if (Lifetime < 0) {
       Hit(Expired, nullptr);
@@ -42,7 +37,7 @@ void TPrizeLife::Step(TCanvas& canvas, TList& list, int index) {
     return;
   }
 
-  if (Frame >= 5) {
+  if (Frame >= assets::kExplosion.lastFrame()) {
     const auto self = list.Extract(index);
     return;
   }
@@ -54,20 +49,20 @@ void TPrizeLife::Hit(int index, TList*) {
   if (Exploding) return;
   Collected = index == TakenByShip;
   Exploding = true;
-  PlaySound(9);
+  PlaySound(Sfx::Prize);
   Frame = Collected ? CollectedFrame : 0;
 }
 
 void TPrizeEnergy::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
                          const TImage* auxImage) {
   TPrizeLife::Setup(frame, x, y, dx, dy, image, auxImage);
-  StripTop = 1376;
+  StripTop = assets::kWeaponPrize.top;
 }
 
 void TPrizeNon::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
                       const TImage* auxImage) {
   TPrizeLife::Setup(frame, x, y, dx, dy, image, auxImage);
-  StripTop = 1408;
+  StripTop = assets::kSuperShotPrize.top;
 }
 
 }  // namespace game

@@ -12,8 +12,11 @@ class TPrizeLife : public TTor {
   void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
              const TImage* auxImage) override;
   void Step(TCanvas& canvas, TList& list, int index) override;
-  // index -2: taken by the ship; -1: expired; 0 and above: struck by a shot.
+  // index TakenByShip, Expired, or 0 and above: struck by a shot.
   void Hit(int index, TList* list) override;
+
+  static constexpr int TakenByShip = -2;
+  static constexpr int Expired = -1;
 
   int Lifetime = 0;
   bool Collected = false;

@@ -7,19 +7,17 @@
 
 #include "game/angles.h"
 #include "game/banners.h"
-#include "game/birth.h"
 #include "game/fragments.h"
 #include "game/globals.h"
 #include "game/prizes.h"
 #include "game/random.h"
-#include "game/route.h"
 #include "game/scene.h"
+#include "game/shot.h"
+#include "game/wreck.h"
 
 namespace game {
 
 namespace {
-
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 // What touching each kind does. Exact classes only: a class derived from
 // one of these is not matched.
@@ -36,7 +34,7 @@ Contact ContactKind(const TTor& e) {
   return Contact::None;
 }
 
-constexpr int TakenByShip = -2;
+constexpr int TakenByShip = TPrizeLife::TakenByShip;
 
 }  // namespace
 
@@ -48,10 +46,7 @@ void TRocket::Setup(int frame, int x, int y, double dx, double dy, const TImage*
                     const TImage* auxImage) {
   TTor::Setup(frame, x, y, dx, dy, image, auxImage);
   FireDelay = 0;
-  StripTop = 0;
-  Columns = 6;
-  Width = 64;
-  Height = 64;
+  UseStrip(assets::kShip);
   Speed = 0;
   MaxEnergy = 1000;
   Health = 100;
@@ -160,9 +155,7 @@ void TRocket::FlyingTick(TCanvas& canvas) {
   Y = Trunc(Y + DY);
 
   // Heading cell h, from the top of the atlas.
-  const int left = 64 * (Frame % 6);
-  const int top = 64 * (Frame / 6);
-  DrawImage(canvas, {left, top, left + 64, top + 64}, X, Y, 64, 64);
+  DrawImage(canvas, FrameRect(Frame), X, Y, Width, Height);
 
   if (FireRequest == FireMark) {
     if (FireDelay < 2) {
@@ -176,7 +169,7 @@ void TRocket::FlyingTick(TCanvas& canvas) {
 }
 
 void TRocket::Fire() {
-  PlaySound(0);
+  PlaySound(Sfx::Shot);
   FireDelay = 0;
   // The pilots keep Speed far below 25, so shots fly at 25.
   const double shotSpeed = Speed > 25 ? std::trunc(Speed + 10) : 25;
@@ -209,7 +202,7 @@ bool TRocket::ExplodingTick(TCanvas& canvas) {
 
   // Frame is still what the pilots turn, so a held turn skips or holds cells.
   DrawImage(canvas, ExplosionRect(Frame), X, Y, 64, 64);
-  if (Frame < 5) {
+  if (Frame < assets::kExplosion.lastFrame()) {
     ++Frame;
     return false;
   }
@@ -228,36 +221,8 @@ void TRocket::LeaveWreck() {
   banner->Kind = TGameMessage::ShipLost;
   AddToScene(std::move(banner));
 
-  MakeWreck();
-  PlaySound(8);
-}
-
-void TRocket::MakeWreck() {
-  struct Piece {
-    int size;
-    int columns;
-    int stripTop;
-  };
-  // Hull, engine block, engine part, rod, and a small part from the last strip.
-  constexpr std::array<Piece, 5> pieces = {{
-      {64, 6, 1088},
-      {64, 6, 1152},
-      {32, 12, 1216},
-      {32, 12, 1248},
-      {32, 12, 1280},
-  }};
-  for (const Piece& p : pieces) {
-    const double dx = Random(1000) / 100.0;
-    const double dy = -Random(1000) / 100.0;
-    auto piece = std::make_unique<TOscRocket>();
-    piece->Setup(0, X, Y, dx, dy, Image, nullptr);
-    piece->CreateBuffer();
-    piece->Width = p.size;
-    piece->Height = p.size;
-    piece->Columns = p.columns;
-    piece->StripTop = p.stripTop;
-    AddToScene(std::move(piece));
-  }
+  MakeWreck(X, Y, Image);
+  PlaySound(Sfx::Wreck);
 }
 
 }  // namespace game

@@ -38,7 +38,6 @@ class TRocket : public TTor {
   void Fire();
   // The life, the flags, the banner, the debris and the sound of a loss.
   void LeaveWreck();
-  void MakeWreck();
 };
 
 }  // namespace game

@@ -22,15 +22,6 @@ void AddLevelRocks(TAnimate& scene, int count, const TImage* atlas) {
   }
 }
 
-namespace {
-
-bool IsAsteroid(const TTor& e) {
-  const std::string_view name = e.ClassName();
-  return name == "TTor" || name == "TOscoloc1" || name == "TOscoloc2";
-}
-
-}  // namespace
-
 TAnimate::TAnimate(TFrameTarget& targetCanvas, const TImage& background)
     : BackBuffer(800, 600), Background(&background), TargetCanvas(&targetCanvas) {}
 
@@ -44,7 +35,7 @@ void TAnimate::Render() {
     int index = 0;
     while (index < Objects.Count()) {
       TTor* entity = Objects[index];
-      if (IsAsteroid(*entity)) ++AsteroidCount;
+      if (IsRock(*entity)) ++AsteroidCount;
       const int count = Objects.Count();
       entity->Step(canvas, Objects, index);
       // An entity that removed itself, or appended others, leaves its index

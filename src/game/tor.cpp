@@ -1,7 +1,5 @@
 #include "game/tor.h"
 
-#include <cmath>
-
 #include "game/dtest.h"
 #include "game/fragments.h"
 #include "game/globals.h"
@@ -24,6 +22,11 @@ int TList::IndexOf(const TTor* entity) const {
   return -1;
 }
 
+bool IsRock(const TTor& e) {
+  const std::string_view name = e.ClassName();
+  return name == "TTor" || name == "TOscoloc1" || name == "TOscoloc2";
+}
+
 void TTor::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
                  const TImage* auxImage) {
   Frame = frame;
@@ -34,10 +37,7 @@ void TTor::Setup(int frame, int x, int y, double dx, double dy, const TImage* im
   Image = image;
   AuxImage = auxImage;
   Points = 4;
-  Columns = 6;
-  StripTop = 384;
-  Width = 64;
-  Height = 64;
+  UseStrip(assets::kLargeRock);
   Active = true;
   Exploding = false;
 }
@@ -51,6 +51,13 @@ void TTor::CreateBuffer() {
   Buffer->Transparent = true;
 }
 
+void TTor::UseStrip(const assets::Strip& strip) {
+  StripTop = strip.top;
+  Columns = strip.columns;
+  Width = strip.size;
+  Height = strip.size;
+}
+
 TRect TTor::FrameRect(int frame) const {
   const int columns = Columns > 0 ? Columns : 1;
   const int left = (frame % columns) * Width;
@@ -58,11 +65,7 @@ TRect TTor::FrameRect(int frame) const {
   return {left, top, left + Width, top + Height};
 }
 
-TRect TTor::ExplosionRect(int frame) {
-  const int left = (frame % 6) * 64;
-  const int top = 880 + (frame / 6) * 64;
-  return {left, top, left + 64, top + 64};
-}
+TRect TTor::ExplosionRect(int frame) { return ToRect(assets::kExplosion.cell(frame)); }
 
 void TTor::DrawImage(TCanvas& canvas, const TRect& src, int x, int y, int w, int h) {
   if (Image == nullptr) return;
@@ -83,8 +86,8 @@ void TTor::MoveAndBounce() {
   if (X + DX < 0) DX = -DX;
   if (X + DX + Width > 800) DX = -DX;
   if (Y + DY + Height > 600) DY = -DY;
-  Y = static_cast<int>(std::trunc(Y + DY));
-  X = static_cast<int>(std::trunc(X + DX));
+  Y = Trunc(Y + DY);
+  X = Trunc(X + DX);
 }
 
 void TTor::Drift(TCanvas& canvas, int lastCell) {
@@ -93,9 +96,10 @@ void TTor::Drift(TCanvas& canvas, int lastCell) {
   Frame = Frame >= lastCell ? 0 : Frame + 1;
 }
 
-bool TTor::ExplosionEnds(TCanvas& canvas, int x, int y, int w, int h) {
-  DrawImage(canvas, ExplosionRect(Frame), x, y, w, h);
-  if (Frame >= 5) return true;
+bool TTor::ExplosionEnds(TCanvas& canvas, const TRect& box) {
+  DrawImage(canvas, ExplosionRect(Frame), box.Left, box.Top, box.Right - box.Left,
+            box.Bottom - box.Top);
+  if (Frame >= assets::kExplosion.lastFrame()) return true;
   ++Frame;
   return false;
 }
@@ -103,16 +107,18 @@ bool TTor::ExplosionEnds(TCanvas& canvas, int x, int y, int w, int h) {
 void TTor::AddPoints() const {
   // No ship has been set up yet: nothing to scale by.
   if (ShipMaxHealth == 0) return;
-  Score += static_cast<int>(std::trunc(static_cast<double>(ShipHealth) / ShipMaxHealth * Points));
+  Score += Trunc(static_cast<double>(ShipHealth) / ShipMaxHealth * Points);
 }
 
 void TTor::Step(TCanvas& canvas, TList& list, int index) {
   if (!Exploding) {
-    Drift(canvas, 35);
+    Drift(canvas, RockStrip().lastFrame());
     return;
   }
-  if (!ExplosionEnds(canvas, X, Y, Width, Height)) return;
+  if (ExplosionEnds(canvas, ExplosionBox())) Shatter(list, index);
+}
 
+void TTor::Shatter(TList& list, int index) {
   DropPrize();
   AddPoints();
   const auto self = list.Extract(index);
@@ -124,7 +130,7 @@ void TTor::Hit(int, TList*) {
   if (Exploding) return;
   Exploding = true;
   Frame = 0;
-  PlaySound(3);
+  PlaySound(HitSound());
 }
 
 void TTor::GetBounds(TRect& r) const { r = {X, Y, X + Width, Y + Height}; }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "assets/atlas.h"
+#include "game/globals.h"
 #include "game/random.h"
 #include "platform/bitmap.h"
 #include "platform/picture.h"
@@ -34,7 +37,15 @@ class TList {
   std::vector<std::unique_ptr<TTor>> items_;
 };
 
+// An atlas or field rectangle as the canvas takes it.
+inline TRect ToRect(const assets::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// Drops the fraction, toward zero: how every position on the field moves.
+inline int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
 // The base of every entity on the field, and the large asteroid itself.
+// TTor, TOscoloc1 and TOscoloc2 share one rock step: drift and turn until
+// hit, then the explosion, then the rock's end (Shatter).
 class TTor {
  public:
   TTor() = default;
@@ -48,7 +59,9 @@ class TTor {
 
   virtual void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
                      const TImage* auxImage);
+  // The rock step; every other kind has its own.
   virtual void Step(TCanvas& canvas, TList& list, int index);
+  // A rock starts exploding with its sound; a hit on an exploding one is ignored.
   virtual void Hit(int index, TList* list);
   virtual void GetBounds(TRect& r) const;
 
@@ -56,6 +69,8 @@ class TTor {
   static void AddToScene(std::unique_ptr<TTor> entity);
   void CreateBuffer();
   void DropPrize();
+  // Takes the cell size, columns and top of a strip of the atlas.
+  void UseStrip(const assets::Strip& strip);
 
   const TImage* Image = nullptr;
   const TImage* AuxImage = nullptr;
@@ -74,9 +89,19 @@ class TTor {
   std::unique_ptr<TBitmap> Buffer;
 
  protected:
+  // What tells the rock sizes apart.
+  virtual const assets::Strip& RockStrip() const { return assets::kLargeRock; }
+  virtual Sfx HitSound() const { return Sfx::ExplodeLarge; }
+  // Where the explosion is drawn: over the rock itself.
+  virtual TRect ExplosionBox() const { return {X, Y, X + Width, Y + Height}; }
+  // The end of a rock whose explosion has shown its last cell: a prize
+  // perhaps, its points, leaving the list (it is destroyed on return), its
+  // fragments.
+  virtual void Shatter(TList& list, int index);
+
   // Source rectangle of frame `frame` of this entity's strip.
   TRect FrameRect(int frame) const;
-  // Explosion cell `frame` (64 x 64 cells, six per row, from y 880).
+  // Cell `frame` of the explosion strip.
   static TRect ExplosionRect(int frame);
   // Draws src of Image at (x, y) scaled to w x h: through Buffer with its
   // bottom-left colour left out, or straight and opaque without one.
@@ -86,9 +111,9 @@ class TTor {
   // One drifting step of a rock: move, draw the cell, turn on (cell 0
   // follows lastCell).
   void Drift(TCanvas& canvas, int lastCell);
-  // Shows explosion cell Frame in a w x h box at (x, y) and counts on;
-  // true on the step that showed the last cell.
-  bool ExplosionEnds(TCanvas& canvas, int x, int y, int w, int h);
+  // Shows explosion cell Frame in the box and counts on; true on the step
+  // that showed the last cell.
+  bool ExplosionEnds(TCanvas& canvas, const TRect& box);
   // A destroyed rock's points, scaled by the ship's health.
   void AddPoints() const;
 
@@ -102,6 +127,10 @@ class TTor {
   template <typename T>
   void Split(std::initializer_list<TSplit> pieces, int range) const;
 };
+
+// A rock of any size, told by its class name: a class derived from a rock
+// is not one.
+bool IsRock(const TTor& e);
 
 template <typename T>
 void TTor::Split(std::initializer_list<TSplit> pieces, int range) const {

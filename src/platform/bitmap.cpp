@@ -80,10 +80,11 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
   const int y0 = std::max(y, 0);
   const int y1 = std::min(y + source.Height(), out.Height());
   for (int yy = y0; yy < y1; ++yy) {
-    const TColor* in = source.Row(yy - y) - x;
+    const TColor* in = source.Row(yy - y);
     TColor* row = out.Row(yy);
     for (int xx = x0; xx < x1; ++xx) {
-      if (in[xx] != key) row[xx] = in[xx];
+      const TColor c = in[xx - x];
+      if (c != key) row[xx] = c;
     }
   }
 }

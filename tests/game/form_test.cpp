@@ -86,7 +86,7 @@ TEST_F(FormTest, MenuCommands) {
 
 TEST(FormCloseTest, ClosingOffersANonZeroScoreThenEnds) {
   for (const int score : {0, 75}) {
-    game::ResetGlobals();
+    game::TGlobalsGuard globals;
     platform::HeadlessBackend backend;
     gametest::FakeDialogs dialogs;
     game::TForm1 form(backend, &dialogs);
@@ -95,7 +95,6 @@ TEST(FormCloseTest, ClosingOffersANonZeroScoreThenEnds) {
     EXPECT_EQ(dialogs.bestPlayers, score == 0 ? std::vector<int>{} : std::vector<int>{score});
     EXPECT_TRUE(backend.QuitRequested());
   }
-  game::ResetGlobals();
 }
 
 TEST_F(FormTest, SoundOption) {
@@ -106,7 +105,7 @@ TEST_F(FormTest, SoundOption) {
   EXPECT_FALSE(form->OptionSound->Checked);
   EXPECT_FALSE(audio.IsOpen());
   EXPECT_TRUE(Running());
-  game::PlaySound(3);
+  game::PlaySound(assets::Sfx::ExplodeLarge);
   EXPECT_TRUE(Sounds().empty()) << "plays are skipped while the device is off";
 
   // Failing from the menu: unchecked but still enabled, so the player may retry.
@@ -121,7 +120,7 @@ TEST_F(FormTest, SoundOption) {
 }
 
 TEST(FormStartTest, FailedSoundAtStartGreysTheOption) {
-  game::ResetGlobals();
+  game::TGlobalsGuard globals;
   platform::HeadlessBackend backend({1024, 768});
   backend.Recorder().FailOpen = true;
   game::TForm1 form(backend, nullptr);
@@ -134,7 +133,7 @@ TEST(FormStartTest, FailedSoundAtStartGreysTheOption) {
 }
 
 TEST(FormStartTest, SmallScreensCutTheFieldOff) {
-  game::ResetGlobals();
+  game::TGlobalsGuard globals;
   platform::HeadlessBackend backend({640, 480});
   game::TForm1 form(backend, nullptr);
   EXPECT_EQ(game::FieldLeft, -80);

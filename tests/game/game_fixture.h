@@ -46,14 +46,9 @@ struct FakeDialogs : game::TDialogs {
 class GameTest : public ::testing::Test {
  protected:
   GameTest() {
-    game::ResetGlobals();
     game::Rng().SetRunSeed(12345);
     form = std::make_unique<game::TForm1>(backend, &dialogs);
     backend.Recorder().TakePlays();
-  }
-  ~GameTest() override {
-    form.reset();
-    game::ResetGlobals();
   }
 
   game::TAnimate& Scene() { return *form->Scene; }
@@ -109,6 +104,7 @@ class GameTest : public ::testing::Test {
   std::vector<int> Sounds() { return backend.Recorder().TakePlays(); }
   const platform::TBitmap& Frame() { return Scene().BackBuffer; }
 
+  game::TGlobalsGuard globals;  // first in, last out: outlives the window
   platform::HeadlessBackend backend;
   FakeDialogs dialogs;
   std::unique_ptr<game::TForm1> form;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/text_service.h"
+#include "platform/text/text_service.h"
 
 namespace platform {
 
@@ -73,7 +73,7 @@ class HeadlessBackend : public Backend {
   TMainMenu* menu_ = nullptr;
   TDXTimer* timer_ = nullptr;
   RecordingAudio audio_;
-  sdl::TextService text_;
+  text::TextService text_;
   KeySet held_;
   KeySet tapped_;
   TCursor cursor_ = TCursor::None;

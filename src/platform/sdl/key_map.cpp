@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/input.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -31,28 +33,28 @@ struct FixedKey {
 };
 
 constexpr FixedKey kFixed[] = {
-    {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_KP_ENTER, 13},
-    {SDL_SCANCODE_ESCAPE, 27},
+    {SDL_SCANCODE_RETURN, vk::Enter},
+    {SDL_SCANCODE_KP_ENTER, vk::Enter},
+    {SDL_SCANCODE_ESCAPE, vk::Escape},
     {SDL_SCANCODE_BACKSPACE, 8},
     {SDL_SCANCODE_TAB, 9},
-    {SDL_SCANCODE_SPACE, 32},
-    {SDL_SCANCODE_LSHIFT, 16},
-    {SDL_SCANCODE_RSHIFT, 16},
-    {SDL_SCANCODE_LCTRL, 17},
-    {SDL_SCANCODE_RCTRL, 17},
-    {SDL_SCANCODE_LALT, 18},
-    {SDL_SCANCODE_RALT, 18},
+    {SDL_SCANCODE_SPACE, vk::Space},
+    {SDL_SCANCODE_LSHIFT, vk::Shift},
+    {SDL_SCANCODE_RSHIFT, vk::Shift},
+    {SDL_SCANCODE_LCTRL, vk::Control},
+    {SDL_SCANCODE_RCTRL, vk::Control},
+    {SDL_SCANCODE_LALT, vk::Menu},
+    {SDL_SCANCODE_RALT, vk::Menu},
     {SDL_SCANCODE_PAUSE, 19},
     {SDL_SCANCODE_CAPSLOCK, 20},
     {SDL_SCANCODE_PAGEUP, 33},
     {SDL_SCANCODE_PAGEDOWN, 34},
     {SDL_SCANCODE_END, 35},
     {SDL_SCANCODE_HOME, 36},
-    {SDL_SCANCODE_LEFT, 37},
-    {SDL_SCANCODE_UP, 38},
-    {SDL_SCANCODE_RIGHT, 39},
-    {SDL_SCANCODE_DOWN, 40},
+    {SDL_SCANCODE_LEFT, vk::Left},
+    {SDL_SCANCODE_UP, vk::Up},
+    {SDL_SCANCODE_RIGHT, vk::Right},
+    {SDL_SCANCODE_DOWN, vk::Down},
     {SDL_SCANCODE_PRINTSCREEN, 44},
     {SDL_SCANCODE_INSERT, 45},
     {SDL_SCANCODE_DELETE, 46},
@@ -74,10 +76,10 @@ constexpr FixedKey kFixed[] = {
     {SDL_SCANCODE_GRAVE, 192},
     {SDL_SCANCODE_LEFTBRACKET, 219},
     // The key next to Enter and the extra key of ISO boards: both carry
-    // the backslash somewhere, and the game toggles invulnerability on 220.
-    {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_NONUSHASH, 220},
-    {SDL_SCANCODE_NONUSBACKSLASH, 220},
+    // the backslash somewhere, and the game toggles invulnerability on it.
+    {SDL_SCANCODE_BACKSLASH, vk::Backslash},
+    {SDL_SCANCODE_NONUSHASH, vk::Backslash},
+    {SDL_SCANCODE_NONUSBACKSLASH, vk::Backslash},
     {SDL_SCANCODE_RIGHTBRACKET, 221},
     {SDL_SCANCODE_APOSTROPHE, 222},
 };
@@ -88,7 +90,7 @@ int VirtualKey(SDL_Scancode sc, bool numLock) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
   if (sc == SDL_SCANCODE_0) return '0';
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 112 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return vk::F1 + (sc - SDL_SCANCODE_F1);
   for (const KeypadKey& k : kKeypad) {
     if (k.scancode == sc) return numLock ? k.numLockOn : k.numLockOff;
   }

@@ -2,11 +2,13 @@
 
 #include <functional>
 
+#include "platform/input.h"
 #include "platform/sdl/key_map.h"
 
 namespace platform::sdl {
 
-MainWindow::MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu, FontCache& fonts)
+MainWindow::MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu,
+                       text::FontCache& fonts)
     : events_(&events),
       menu_(&menu),
       frame_("Vantor", screen, SDL_WINDOW_BORDERLESS),
@@ -133,7 +135,7 @@ void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
   }
 
   if (menu_->BarVisible()) {
-    if (vk == 121 && k.repeat == 0) return Apply(tracker_.ToggleKeyboard());  // F10
+    if (vk == vk::F10 && k.repeat == 0) return Apply(tracker_.ToggleKeyboard());
     if (isAlt) return;  // acted on when released alone
     if ((k.keysym.mod & KMOD_ALT) != 0) {
       const MenuResult r = tracker_.Mnemonic(MnemonicOf(k.keysym.sym));
@@ -146,7 +148,7 @@ void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
   }
   // Auto-repeat goes through, as the system's key-down messages do, except
   // for Esc: a held Esc must not flip pause on and off.
-  if (vk != 0 && !(k.repeat != 0 && vk == 27)) events_->KeyDown(vk);
+  if (vk != 0 && !(k.repeat != 0 && vk == vk::Escape)) events_->KeyDown(vk);
 }
 
 void MainWindow::HandleKeyUp(const SDL_KeyboardEvent& k) {

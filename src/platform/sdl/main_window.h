@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/sdl/font_cache.h"
 #include "platform/sdl/frame_window.h"
 #include "platform/sdl/key_state.h"
 #include "platform/sdl/menu_painter.h"
 #include "platform/sdl/menu_tracker.h"
+#include "platform/text/font_cache.h"
 
 namespace platform::sdl {
 
@@ -17,7 +17,7 @@ namespace platform::sdl {
 // the keyboard state and the window's messages.
 class MainWindow {
  public:
-  MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu, FontCache& fonts);
+  MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu, text::FontCache& fonts);
 
   Uint32 Id() const { return frame_.Id(); }
   SDL_Window* Window() const { return frame_.Window(); }

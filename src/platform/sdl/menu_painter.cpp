@@ -47,7 +47,7 @@ int MnemonicIndex(const std::string& caption) {
 
 }  // namespace
 
-MenuPainter::MenuPainter(SDL_Renderer* renderer, FontCache& fonts)
+MenuPainter::MenuPainter(SDL_Renderer* renderer, text::FontCache& fonts)
     : renderer_(renderer), font_(fonts.Get(kFontPixels, false, false)) {}
 
 MenuPainter::~MenuPainter() {

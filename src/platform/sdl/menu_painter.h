@@ -7,8 +7,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/sdl/font_cache.h"
 #include "platform/sdl/menu_tracker.h"
+#include "platform/text/font_cache.h"
 
 namespace platform::sdl {
 
@@ -18,7 +18,7 @@ class MenuPainter {
  public:
   static constexpr int kFontPixels = 14;
 
-  MenuPainter(SDL_Renderer* renderer, FontCache& fonts);
+  MenuPainter(SDL_Renderer* renderer, text::FontCache& fonts);
   ~MenuPainter();
   MenuPainter(const MenuPainter&) = delete;
   MenuPainter& operator=(const MenuPainter&) = delete;

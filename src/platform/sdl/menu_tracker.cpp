@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/input.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -132,24 +134,24 @@ MenuResult MenuTracker::MouseUp(TPoint p) {
   return {.Consumed = Inside(Drop().Frame, p)};
 }
 
-MenuResult MenuTracker::KeyDown(int vk) {
+MenuResult MenuTracker::KeyDown(int key) {
   if (!Active()) return {};
   const auto bar = Bar();
   const int b = IndexOf(bar, barItem_);
   if (b < 0) return Close();
   keyboard_ = true;
-  switch (vk) {
-    case 37:    // Left
-    case 39: {  // Right
-      const int next = StepSelectable(bar, b, vk == 37 ? -1 : 1);
+  switch (key) {
+    case vk::Left:
+    case vk::Right: {
+      const int next = StepSelectable(bar, b, key == vk::Left ? -1 : 1);
       if (next < 0 || bar[next].Item == barItem_) return {.Consumed = true};
       if (mode_ == Mode::Drop) return OpenDrop(bar[next].Item, true);
       barItem_ = bar[next].Item;
       return {.Consumed = true, .Redraw = true};
     }
-    case 38:    // Up
-    case 40: {  // Down
-      const int step = vk == 38 ? -1 : 1;
+    case vk::Up:
+    case vk::Down: {
+      const int step = key == vk::Up ? -1 : 1;
       if (mode_ == Mode::Bar) return OpenDrop(barItem_, true, step);
       const auto slots = Drop().Slots;
       const int next = StepSelectable(slots, IndexOf(slots, dropItem_), step);
@@ -157,11 +159,11 @@ MenuResult MenuTracker::KeyDown(int vk) {
       dropItem_ = slots[next].Item;
       return {.Consumed = true, .Redraw = true};
     }
-    case 13:  // Enter
+    case vk::Enter:
       if (mode_ == Mode::Bar) return OpenDrop(barItem_, true);
       if (dropItem_ != nullptr) return Choose(dropItem_);
       return {.Consumed = true};
-    case 27:  // Esc: one level up
+    case vk::Escape:  // one level up
       if (mode_ == Mode::Drop) {
         mode_ = Mode::Bar;
         dropItem_ = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/sdl/modal_host.h"
 
+#include "platform/input.h"
 #include "platform/sdl/key_map.h"
 
 namespace platform::sdl {
@@ -52,7 +53,7 @@ void ModalHost::Handle(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_CLOSE:
           // The system's close of a dialog is its cancel.
-          dialog_->KeyDown(27);
+          dialog_->KeyDown(vk::Escape);
           break;
         default:
           break;
@@ -61,7 +62,7 @@ void ModalHost::Handle(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN: {
       const int vk = VirtualKey(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_NUM) != 0);
-      if (vk != 0 && !(e.key.repeat != 0 && vk == 27)) dialog_->KeyDown(vk);
+      if (vk != 0 && !(e.key.repeat != 0 && vk == vk::Escape)) dialog_->KeyDown(vk);
       dirty_ = true;
       break;
     }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/font_cache.h"
 #include "platform/sdl/loop_timing.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/modal_host.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/text_service.h"
+#include "platform/text/font_cache.h"
+#include "platform/text/text_service.h"
 
 namespace platform {
 namespace {
@@ -132,8 +132,8 @@ class SdlBackend final : public Backend {
     return r;
   }
 
-  sdl::FontCache& Fonts() {
-    if (!fonts_) fonts_ = std::make_unique<sdl::FontCache>();
+  text::FontCache& Fonts() {
+    if (!fonts_) fonts_ = std::make_unique<text::FontCache>();
     return *fonts_;
   }
 
@@ -229,8 +229,8 @@ class SdlBackend final : public Backend {
   }
 
   sdl::SdlAudioDevice audio_;
-  sdl::TextService text_;
-  std::unique_ptr<sdl::FontCache> fonts_;
+  text::TextService text_;
+  std::unique_ptr<text::FontCache> fonts_;
   std::unique_ptr<MainWindow> main_;
   std::vector<ModalHost*> modals_;
   TDXTimer* timer_ = nullptr;

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "art/art.h"
+#include "assets/atlas.h"
 #include "core/bmp.h"
 #include "core/palette.h"
-#include "layout.h"
 #include "sound/effects.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "sounds");
     const Palette& pal = Palette::shared();
 
-    Indexed atlas(layout::kAtlasW, layout::kAtlasH, pal);
+    Indexed atlas(assets::kAtlasW, assets::kAtlasH, pal);
     drawShipStrip(atlas, pal);
     drawRocks(atlas, pal);
     drawExplosion(atlas, pal);

@@ -2,8 +2,8 @@
 
 #include "art/art.h"
 #include "art/ship.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
-#include "layout.h"
 
 namespace {
 
@@ -36,18 +36,18 @@ Col rings(int frame, double dx, double dy) {
 }  // namespace
 
 Indexed makeBirth(const Indexed& backdrop, const Indexed& atlas, const Palette& pal) {
-  const layout::Rect& src = layout::kBirthArea;
+  const assets::Rect& src = assets::kBirthArea;
   const int w = src.width(), h = src.height();
-  Indexed out(w, h * layout::kBirthFrames, pal);
-  for (int f = 0; f < layout::kBirthFrames; ++f)
+  Indexed out(w, h * assets::kBirthFrames, pal);
+  for (int f = 0; f < assets::kBirthFrames; ++f)
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) out.at(x, f * h + y) = backdrop.at(src.left + x, src.top + y);
 
   // The ship sprite's top-left in frame coordinates: centred on the birth area.
   const int shipX = w / 2 - 32, shipY = h / 2 - 32;
-  const layout::Strip& ship = layout::kShip;
-  const int b = layout::kBirthBorder;
-  for (int f = 0; f < layout::kBirthFrames - 1; ++f) {
+  const assets::Strip& ship = assets::kShip;
+  const int b = assets::kBirthBorder;
+  for (int f = 0; f < assets::kBirthFrames - 1; ++f) {
     const Step& s = kSteps[f];
     const Layer shipLayer = renderShip(64, 10.0 * kShipHeading, s.shipScale, 1.0);
     for (int y = b; y < h - b; ++y)
@@ -67,7 +67,7 @@ Indexed makeBirth(const Indexed& backdrop, const Indexed& atlas, const Palette& 
       }
   }
   // Last frame: the real sprite over the backdrop, its black key left transparent.
-  const int last = (layout::kBirthFrames - 1) * h;
+  const int last = (assets::kBirthFrames - 1) * h;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       const uint8_t v = atlas.at(ship.x(kShipHeading) + x, ship.y(kShipHeading) + y);

@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "art/art.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
 #include "core/noise.h"
-#include "layout.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ Rgba shade(const Phase& ph, int frame, double x, double y) {
 }  // namespace
 
 void drawExplosion(Indexed& atlas, const Palette& pal) {
-  const layout::Strip& s = layout::kExplosion;
+  const assets::Strip& s = assets::kExplosion;
   for (int k = 0; k < s.frames; ++k) {
     Layer cell = supersample(s.size, s.size, 4,
                              [&](double x, double y) { return shade(kPhases[k], k, x, y); });

@@ -3,8 +3,8 @@
 
 #include "art/art.h"
 #include "art/frame_style.h"
+#include "assets/atlas.h"
 #include "core/font.h"
-#include "layout.h"
 
 namespace {
 
@@ -17,29 +17,29 @@ void commit(Indexed& atlas, const Palette& pal, const Layer& l, int x0, int y0) 
 }
 
 void drawDigits(Indexed& atlas, const Palette& pal) {
-  const int inkH = layout::kDigitInkBottom - layout::kDigitInkTop + 1;
+  const int inkH = assets::kDigitInkBottom - assets::kDigitInkTop + 1;
   for (int d = 0; d < 10; ++d) {
     const Mask m = renderText(fonts::kSansBold, std::string(1, static_cast<char>('0' + d)), 64);
     const double w = std::min(13.0, m.w * static_cast<double>(inkH) / m.h);
-    Layer cell(layout::kDigitCellW, inkH);
-    const double x0 = (layout::kDigitCellW - w) / 2;
+    Layer cell(assets::kDigitCellW, inkH);
+    const double x0 = (assets::kDigitCellW - w) / 2;
     paintText(cell, m, x0, 0, x0 + w, inkH, kGreenTop, kGreenBottom);
-    commit(atlas, pal, cell, d * layout::kDigitCellW, layout::kDigitInkTop);
+    commit(atlas, pal, cell, d * assets::kDigitCellW, assets::kDigitInkTop);
   }
 }
 
 void drawLevelLabel(Indexed& atlas, const Palette& pal) {
-  const layout::Rect& r = layout::kLevelLabel;
+  const assets::Rect& r = assets::kLevelLabel;
   const Mask m = renderText(fonts::kSans, "LEVEL#", 64, 40);
   Layer l(r.width(), r.height());
   // Same ink rows as the digits so the label and the level number line up.
-  const int top = layout::kDigitInkTop - r.top;
+  const int top = assets::kDigitInkTop - r.top;
   paintText(l, m, 1, top, r.width() - 2, top + 11, kGreenTop, kGreenBottom);
   commit(atlas, pal, l, r.left, r.top);
 }
 
 // A framed caption. topRow leaves rows at the top black where the wreck strip above ends.
-void drawBanner(Indexed& atlas, const Palette& pal, const layout::Rect& r, int topRow,
+void drawBanner(Indexed& atlas, const Palette& pal, const assets::Rect& r, int topRow,
                 const std::string& text, double showW, double showH) {
   const int w = r.width(), h = r.height() - topRow;
   Layer l(w, h);
@@ -53,16 +53,16 @@ void drawBanner(Indexed& atlas, const Palette& pal, const layout::Rect& r, int t
 }
 
 void drawSpeedLabel(Indexed& atlas, const Palette& pal) {
-  const layout::Rect& r = layout::kSpeedLabel;
-  const int topRow = layout::kWreckStripBottom - r.top;
+  const assets::Rect& r = assets::kSpeedLabel;
+  const int topRow = assets::kWreckStripBottom - r.top;
   const int w = r.width(), h = r.height() - topRow;
   Layer l(w, h);
   paintFrame(l, 0, 0, w, h, kFrameWidth);
   // The panel shrinks this label; find where the gear digit lands in label pixels.
-  const layout::Rect& on = layout::kSpeedLabelOnPanel;
+  const assets::Rect& on = assets::kSpeedLabelOnPanel;
   const double toSrc = static_cast<double>(r.width()) / on.width();
-  const double digitL = (layout::kGearDigitLeft - on.left) * toSrc;
-  const double digitR = (layout::kGearDigitRight - on.left) * toSrc;
+  const double digitL = (assets::kGearDigitLeft - on.left) * toSrc;
+  const double digitR = (assets::kGearDigitRight - on.left) * toSrc;
   // Brackets just outside the digit, two pixels clear of it.
   const int leftInner = static_cast<int>(std::floor(digitL)) - 2;
   const int rightInner = static_cast<int>(std::ceil(digitR)) + 2;
@@ -90,9 +90,9 @@ void drawHud(Indexed& atlas, const Palette& pal) {
   drawDigits(atlas, pal);
   drawLevelLabel(atlas, pal);
   // Banners are shown stretched into a 160 x 80 box.
-  drawBanner(atlas, pal, layout::kBannerProblems, 0, "Problems?", 160, 80);
-  drawBanner(atlas, pal, layout::kBannerGoodLuck, 0, "Good Luck!", 160, 80);
-  drawBanner(atlas, pal, layout::kBannerTheEnd,
-             layout::kWreckStripBottom - layout::kBannerTheEnd.top, "The End...", 160, 80);
+  drawBanner(atlas, pal, assets::kBannerProblems, 0, "Problems?", 160, 80);
+  drawBanner(atlas, pal, assets::kBannerGoodLuck, 0, "Good Luck!", 160, 80);
+  drawBanner(atlas, pal, assets::kBannerTheEnd,
+             assets::kWreckStripBottom - assets::kBannerTheEnd.top, "The End...", 160, 80);
   drawSpeedLabel(atlas, pal);
 }

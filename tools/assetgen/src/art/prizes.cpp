@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "art/art.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
 #include "core/noise.h"
 #include "core/surface.h"
 #include "core/vec.h"
-#include "layout.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ Rgba crate(const M3& rot, double x, double y) {
 }
 
 template <class F>
-void strip(Indexed& atlas, const Palette& pal, const layout::Strip& s, double unit, F&& shade) {
+void strip(Indexed& atlas, const Palette& pal, const assets::Strip& s, double unit, F&& shade) {
   for (int k = 0; k < s.frames; ++k) {
     const M3 rot = turn(k, s.frames);
     const double c = s.size / 2.0;
@@ -172,11 +172,11 @@ void strip(Indexed& atlas, const Palette& pal, const layout::Strip& s, double un
 }  // namespace
 
 void drawPrizes(Indexed& atlas, const Palette& pal) {
-  strip(atlas, pal, layout::kHealthPrize, kUnit, [](const M3& rot, int k, double x, double y) {
+  strip(atlas, pal, assets::kHealthPrize, kUnit, [](const M3& rot, int k, double x, double y) {
     return healthPod(rot, x, y, 0.75 + 0.25 * fm::cos(fm::kTwoPi * k / 6));
   });
-  strip(atlas, pal, layout::kWeaponPrize, kUnit * 1.25,
+  strip(atlas, pal, assets::kWeaponPrize, kUnit * 1.25,
         [](const M3& rot, int, double x, double y) { return weapon(rot, x, y); });
-  strip(atlas, pal, layout::kSuperShotPrize, kUnit,
+  strip(atlas, pal, assets::kSuperShotPrize, kUnit,
         [](const M3& rot, int, double x, double y) { return crate(rot, x, y); });
 }

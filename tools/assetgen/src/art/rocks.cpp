@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "art/art.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
 #include "core/noise.h"
 #include "core/rng.h"
 #include "core/vec.h"
-#include "layout.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ Rgba shadeRock(const Rock& rock, const M3& rot, double x, double y) {
   return opaque(c);
 }
 
-void drawStrip(Indexed& atlas, const Palette& pal, const layout::Strip& s, const Rock& rock,
+void drawStrip(Indexed& atlas, const Palette& pal, const assets::Strip& s, const Rock& rock,
                V3 axis, double margin) {
   const double radius = s.size / 2.0 - margin;
   const M3 tilt = rotationAbout({1, 0.3, 0}, 0.5);
@@ -211,7 +211,7 @@ void drawStrip(Indexed& atlas, const Palette& pal, const layout::Strip& s, const
 }  // namespace
 
 void drawRocks(Indexed& atlas, const Palette& pal) {
-  drawStrip(atlas, pal, layout::kLargeRock, Rock(0x51A7E, 26, 0.16), {0.25, 1, 0.1}, 2.5);
-  drawStrip(atlas, pal, layout::kMediumRock, Rock(0x7031, 14, 0.22), {-0.3, 1, 0.35}, 1.5);
-  drawStrip(atlas, pal, layout::kSmallRock, Rock(0xC41B, 5, 0.26), {0.5, 1, -0.2}, 0.8);
+  drawStrip(atlas, pal, assets::kLargeRock, Rock(0x51A7E, 26, 0.16), {0.25, 1, 0.1}, 2.5);
+  drawStrip(atlas, pal, assets::kMediumRock, Rock(0x7031, 14, 0.22), {-0.3, 1, 0.35}, 1.5);
+  drawStrip(atlas, pal, assets::kSmallRock, Rock(0xC41B, 5, 0.26), {0.5, 1, -0.2}, 0.8);
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "art/art.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
-#include "layout.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ Layer renderShip(int size, double headingDeg, double scale, double glow) {
 }
 
 void drawShipStrip(Indexed& atlas, const Palette& pal) {
-  const layout::Strip& s = layout::kShip;
+  const assets::Strip& s = assets::kShip;
   for (int k = 0; k < s.frames; ++k)
     putSprite(atlas, s.x(k), s.y(k), renderShip(s.size, 10.0 * k, 1.0), pal);
 }

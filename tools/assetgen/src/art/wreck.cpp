@@ -2,9 +2,9 @@
 
 #include "art/art.h"
 #include "art/ship.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
 #include "core/noise.h"
-#include "layout.h"
 
 namespace {
 
@@ -67,13 +67,13 @@ SurfacePoint wingFragment(double x, double y) {
 }
 
 struct Piece {
-  const layout::Strip* strip;
+  const assets::Strip* strip;
   SurfacePoint (*shape)(double, double);
   double startScale, endScale, spinDeg, flipDeg, shift;
 };
 
 void drawPiece(Indexed& atlas, const Palette& pal, const Piece& pc) {
-  const layout::Strip& s = *pc.strip;
+  const assets::Strip& s = *pc.strip;
   for (int k = 0; k < s.frames; ++k) {
     const double t = static_cast<double>(k) / (s.frames - 1);
     const double flip = fm::cos(fm::radians(pc.flipDeg * k));
@@ -93,11 +93,11 @@ void drawPiece(Indexed& atlas, const Palette& pal, const Piece& pc) {
 
 void drawWreck(Indexed& atlas, const Palette& pal) {
   const Piece pieces[5] = {
-      {&layout::kWreck[0], hull, 0.95, 0.45, 47, 38, 2},
-      {&layout::kWreck[1], engineBlock, 1.3, 0.5, -61, 52, 0},
-      {&layout::kWreck[2], enginePart, 1.4, 0.3, 41, 45, 0},
-      {&layout::kWreck[3], rod, 1.15, 0.3, -33, 40, 0},
-      {&layout::kWreck[4], wingFragment, 0.9, 0.3, 37, 50, 0},
+      {&assets::kWreck[0], hull, 0.95, 0.45, 47, 38, 2},
+      {&assets::kWreck[1], engineBlock, 1.3, 0.5, -61, 52, 0},
+      {&assets::kWreck[2], enginePart, 1.4, 0.3, 41, 45, 0},
+      {&assets::kWreck[3], rod, 1.15, 0.3, -33, 40, 0},
+      {&assets::kWreck[4], wingFragment, 0.9, 0.3, 37, 50, 0},
   };
   for (const Piece& p : pieces) drawPiece(atlas, pal, p);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "assets/sfx.h"
 #include "core/fmath.h"
 #include "core/rng.h"
 #include "sound/synth.h"
@@ -10,12 +11,9 @@ using namespace synth;
 
 namespace {
 
-// Index i's format and length (seconds) as the game's sound bank lists them.
+// Each item of the sound bank and the synth that makes it.
 struct Slot {
-  const char* file;
-  int rate, bits;
-  double seconds;
-  bool extendedFmt;
+  assets::Sfx id;
   Samples (*make)(int rate, int n);
 };
 
@@ -187,17 +185,17 @@ Samples pop(int rate, int n) {
   return s;
 }
 
-const Slot kSlots[10] = {
-    {"0_shot.wav", 11025, 16, 1.10, false, shot},
-    {"1_level.wav", 11025, 16, 3.02, false, chime},
-    {"2_arc.wav", 11025, 16, 2.46, false, arc},
-    {"3_explode_large.wav", 11025, 8, 3.16, true, explodeLarge},
-    {"4_explode_medium.wav", 11025, 8, 1.00, false, explodeMedium},
-    {"5_explode_small.wav", 11025, 8, 0.76, false, explodeSmall},
-    {"6_thrust.wav", 11025, 8, 1.35, false, thrust},
-    {"7_turn.wav", 22050, 8, 0.89, false, turn},
-    {"8_wreck.wav", 22050, 16, 1.92, false, wreck},
-    {"9_prize.wav", 11025, 8, 0.87, false, pop},
+const Slot kSlots[] = {
+    {assets::Sfx::Shot, shot},
+    {assets::Sfx::Level, chime},
+    {assets::Sfx::Arc, arc},
+    {assets::Sfx::ExplodeLarge, explodeLarge},
+    {assets::Sfx::ExplodeMedium, explodeMedium},
+    {assets::Sfx::ExplodeSmall, explodeSmall},
+    {assets::Sfx::Thrust, thrust},
+    {assets::Sfx::Turn, turn},
+    {assets::Sfx::Wreck, wreck},
+    {assets::Sfx::Prize, pop},
 };
 
 }  // namespace
@@ -205,11 +203,12 @@ const Slot kSlots[10] = {
 std::vector<Effect> makeEffects() {
   std::vector<Effect> out;
   for (const Slot& slot : kSlots) {
-    const int n = sampleCount(slot.rate, slot.seconds);
-    Samples s = slot.make(slot.rate, n);
+    const assets::SoundItem& item = assets::Sound(slot.id);
+    const int n = sampleCount(item.rate, item.seconds);
+    Samples s = slot.make(item.rate, n);
     normalise(s, -1.0);
-    fadeEdges(s, slot.rate, 0.002, 0.03);
-    out.push_back({slot.file, {slot.rate, slot.bits, slot.extendedFmt}, std::move(s)});
+    fadeEdges(s, item.rate, 0.002, 0.03);
+    out.push_back({item.file, {item.rate, item.bits, item.extendedFmt}, std::move(s)});
   }
   return out;
 }

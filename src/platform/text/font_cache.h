@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-namespace platform::sdl {
+namespace platform::text {
 
 // The embedded DejaVu Sans faces, opened on first use per size and style.
 // Sizes are em heights in pixels.
@@ -22,4 +22,4 @@ class FontCache {
   std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::text

@@ -1,26 +1,39 @@
 #pragma once
 
-// Where each picture lives in the sprite atlas and the birth strip.
-namespace layout {
+// Where each picture lives in the sprite atlas and the birth strip. The game
+// draws from these places and the asset generator paints them, so this is
+// the one description of the art's layout.
+namespace assets {
 
-struct Strip {
-  int top, columns, size, frames;
-  int x(int n) const { return (n % columns) * size; }
-  int y(int n) const { return top + (n / columns) * size; }
-};
 struct Rect {
   int left, top, right, bottom;  // right and bottom exclusive
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
+  constexpr int width() const { return right - left; }
+  constexpr int height() const { return bottom - top; }
+};
+
+// A strip of square cells, read left to right and then row by row.
+struct Strip {
+  int top, columns, size, frames;
+  constexpr int x(int n) const { return (n % columns) * size; }
+  constexpr int y(int n) const { return top + (n / columns) * size; }
+  constexpr Rect cell(int n) const { return {x(n), y(n), x(n) + size, y(n) + size}; }
+  constexpr int lastFrame() const { return frames - 1; }
+};
+
+// Rows of the atlas a number reads its digits through: digit d's cell
+// starts at x = 16 d, and each number has its own window onto the digit row.
+struct DigitRows {
+  int top, bottom;  // bottom exclusive
 };
 
 constexpr int kAtlasW = 384, kAtlasH = 1440;
 
-constexpr Strip kShip{0, 6, 64, 36};
+constexpr Strip kShip{0, 6, 64, 36};  // cell h faces heading h
 constexpr Strip kLargeRock{384, 6, 64, 36};
 constexpr Strip kMediumRock{768, 12, 32, 36};
 constexpr Strip kSmallRock{864, 24, 16, 24};
 constexpr Strip kExplosion{880, 6, 64, 6};
+// Hull, engine block, engine part, rod, and a small part.
 constexpr Strip kWreck[5] = {
     {1088, 6, 64, 6}, {1152, 6, 64, 6}, {1216, 12, 32, 12}, {1248, 12, 32, 12}, {1280, 12, 32, 12}};
 constexpr Strip kHealthPrize{1344, 12, 32, 12};
@@ -29,6 +42,9 @@ constexpr Strip kSuperShotPrize{1408, 12, 32, 12};
 
 // Digit d's cell starts at x = 16 d; its ink must stay inside these rows (inclusive).
 constexpr int kDigitCellW = 16, kDigitInkTop = 945, kDigitInkBottom = 955;
+constexpr DigitRows kLevelDigitRows{938, 958};
+constexpr DigitRows kScoreDigitRows{942, 962};
+constexpr DigitRows kGearDigitRows{942, 961};
 constexpr Rect kLevelLabel{164, 942, 240, 958};
 constexpr Rect kBannerProblems{0, 1032, 192, 1086};
 constexpr Rect kBannerGoodLuck{192, 1032, 320, 1086};
@@ -42,9 +58,10 @@ constexpr int kGearDigitLeft = 335, kGearDigitRight = 351;
 // their frames start below it so every wreck cell keeps a black key pixel.
 constexpr int kWreckStripBottom = 1312;
 
-// Birth frames are painted over this part of the backdrop and copied back onto it.
+// Birth frames are painted over this part of the backdrop and copied back onto it;
+// frame n of the birth picture lies at y = n * height.
 constexpr Rect kBirthArea{300, 151, 460, 309};
 constexpr int kBirthFrames = 9;
 constexpr int kBirthBorder = 4;  // untouched so the frame edges match the backdrop
 
-}  // namespace layout
+}  // namespace assets

@@ -1,11 +1,11 @@
-#include "platform/sdl/text_service.h"
+#include "platform/text/text_service.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/sdl/font_cache.h"
+#include "platform/text/font_cache.h"
 
-namespace platform::sdl {
+namespace platform::text {
 
 TextService::TextService() = default;
 TextService::~TextService() = default;
@@ -39,22 +39,23 @@ void TextService::Draw(TBitmap& target, int x, int y, std::string_view utf8, con
   for (int sy = y0; sy < y1; ++sy) {
     const auto* src =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
-    TColor* dst = target.Row(y + sy) + x;
+    TColor* row = target.Row(y + sy);
     for (int sx = x0; sx < x1; ++sx) {
       const Uint32 a = src[sx] >> 24;
       if (a == 0) continue;
+      TColor& dst = row[x + sx];
       if (a == 255) {
-        dst[sx] = src[sx] & 0xFFFFFF;
+        dst = src[sx] & 0xFFFFFF;
         continue;
       }
-      const TColor d = dst[sx];
+      const TColor d = dst;
       const Uint32 p = src[sx];
       auto mix = [a](Uint32 fg, Uint32 bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-      dst[sx] = (mix((p >> 16) & 0xFF, (d >> 16) & 0xFF) << 16) |
-                (mix((p >> 8) & 0xFF, (d >> 8) & 0xFF) << 8) | mix(p & 0xFF, d & 0xFF);
+      dst = (mix((p >> 16) & 0xFF, (d >> 16) & 0xFF) << 16) |
+            (mix((p >> 8) & 0xFF, (d >> 8) & 0xFF) << 8) | mix(p & 0xFF, d & 0xFF);
     }
   }
   SDL_FreeSurface(s);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::text

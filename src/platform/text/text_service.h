@@ -5,7 +5,7 @@
 
 #include "platform/backend.h"
 
-namespace platform::sdl {
+namespace platform::text {
 
 class FontCache;
 
@@ -25,4 +25,4 @@ class TextService {
   std::unique_ptr<FontCache> fonts_;  // opened on first use
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::text

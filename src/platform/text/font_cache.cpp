@@ -1,11 +1,11 @@
-#include "platform/sdl/font_cache.h"
+#include "platform/text/font_cache.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/assets.h"
+#include "assets/embedded.h"
 
-namespace platform::sdl {
+namespace platform::text {
 
 FontCache::FontCache() {
   // TTF_Init counts its users, so the backends may each hold one.
@@ -20,7 +20,8 @@ FontCache::~FontCache() {
 TTF_Font* FontCache::Get(int pixelHeight, bool bold, bool underline) {
   const auto key = std::make_tuple(pixelHeight, bold, underline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  const auto file = EmbeddedAsset(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
+  const auto file =
+      assets::EmbeddedAsset(bold ? "fonts/DejaVuSans-Bold.ttf" : "fonts/DejaVuSans.ttf");
   // At the default 72 dpi a point is a pixel.
   TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1,
                                   pixelHeight);
@@ -31,4 +32,4 @@ TTF_Font* FontCache::Get(int pixelHeight, bool bold, bool underline) {
   return font;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::text

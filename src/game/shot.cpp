@@ -1,15 +1,12 @@
-#include "game/route.h"
+#include "game/shot.h"
 
 #include <array>
-#include <cmath>
 
 #include "game/angles.h"
 
 namespace game {
 
 namespace {
-
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 // Shots, the ship and the status panel are never struck.
 bool Strikable(const TTor& e) {

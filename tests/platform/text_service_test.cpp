@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/text_service.h"
+#include "platform/text/text_service.h"
 
-namespace platform::sdl {
+namespace platform::text {
 namespace {
 
 // Bounds of the pixels that differ from the fill colour.
@@ -66,4 +66,4 @@ TEST(TextServiceTest, ClipsAtEveryEdge) {
 }
 
 }  // namespace
-}  // namespace platform::sdl
+}  // namespace platform::text
