@@ -53,7 +53,8 @@ void PrepareFramesDir(const std::string& dir) {
   std::filesystem::create_directories(dir, ec);
   if (ec) throw std::runtime_error("cannot create it: " + ec.message());
   if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error("is not a folder");
-  const std::string probe = (std::filesystem::path(dir) / ".vantor-write-test").string();
+  const std::string probe =
+      (std::filesystem::path(dir) / (".vantor-write-test." + std::to_string(::getpid()))).string();
   const std::uint8_t byte = 0;
   if (const int error = WriteWholeFile(probe, &byte, 1); error != 0)
     throw std::runtime_error(std::string("cannot write in it: ") + std::strerror(error));
@@ -94,8 +95,10 @@ void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
       out.push_back(0);
   }
   const std::filesystem::path target(path);
-  const std::string temp =
-      (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+  // Hidden, and per process, so two runs sharing a folder never mix halves.
+  const std::string temp = (target.parent_path() / ("." + target.filename().string() + "." +
+                                                    std::to_string(::getpid()) + ".part"))
+                               .string();
   int error = WriteWholeFile(temp, out.data(), out.size());
   if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
     error = errno;
