@@ -141,6 +141,7 @@ void TForm1::DXTimer1Timer() {
 
 void TForm1::Pause() {
   Timer1.Enabled = false;
+  FDXInput.DropTaps();
   Games1->Visible = true;
   About1->Visible = true;
   backend_->SetCursor(TCursor::Arrow);
@@ -150,6 +151,7 @@ void TForm1::Resume() {
   Games1->Visible = false;
   About1->Visible = false;
   Timer1.Enabled = true;
+  FDXInput.DropTaps();
   backend_->SetCursor(TCursor::None);
 }
 

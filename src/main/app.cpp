@@ -1,5 +1,9 @@
 #include "main/app.h"
 
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 
@@ -10,6 +14,18 @@
 
 namespace app {
 namespace {
+
+// A standard stream the caller closed would otherwise be taken by the next
+// file opened, and the trace would land in a frame. Standard output gets a
+// descriptor that fails every write, so a closed one is reported.
+void FillClosedStandardStreams() {
+  const int flags[] = {O_RDONLY, O_RDONLY, O_WRONLY};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", flags[fd]);
+    if (opened != fd && opened >= 0) ::close(opened);
+  }
+}
 
 int RunWindowed(const Options& o) {
   std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
@@ -22,6 +38,7 @@ int RunWindowed(const Options& o) {
 }  // namespace
 
 int Main(const std::vector<std::string>& args) {
+  FillClosedStandardStreams();
   std::string error;
   const std::optional<Options> o = ParseOptions(args, error);
   if (!o) {
@@ -29,7 +46,14 @@ int Main(const std::vector<std::string>& args) {
     return 2;
   }
   if (o->help) {
+    errno = 0;
     std::cout << kUsage;
+    if (!std::cout.flush()) {
+      std::cerr << "vantor: cannot write to standard output";
+      if (errno != 0) std::cerr << ": " << std::strerror(errno);
+      std::cerr << '\n';
+      return 1;
+    }
     return 0;
   }
   try {

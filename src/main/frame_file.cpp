@@ -1,9 +1,16 @@
 #include "main/frame_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <vector>
+
+#include "main/quote.h"
 
 namespace app {
 namespace {
@@ -17,7 +24,42 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+// Writes all of `data` to a new file at `path`; on failure removes it and
+// returns the error number.
+int WriteWholeFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int error = 0;
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  // Some file systems report a full disk only when the file is closed.
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) ::unlink(path.c_str());
+  return error;
+}
+
 }  // namespace
+
+void PrepareFramesDir(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) throw std::runtime_error("cannot create it: " + ec.message());
+  if (!std::filesystem::is_directory(dir, ec)) throw std::runtime_error("is not a folder");
+  const std::string probe =
+      (std::filesystem::path(dir) / (".vantor-write-test." + std::to_string(::getpid()))).string();
+  const std::uint8_t byte = 0;
+  if (const int error = WriteWholeFile(probe, &byte, 1); error != 0)
+    throw std::runtime_error(std::string("cannot write in it: ") + std::strerror(error));
+  ::unlink(probe.c_str());
+}
 
 void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
   const int w = bitmap.Width();
@@ -52,9 +94,18 @@ void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
     for (std::uint32_t pad = static_cast<std::uint32_t>(w) * 3; pad < stride; ++pad)
       out.push_back(0);
   }
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!file) throw std::runtime_error("Unable to write to " + path);
+  const std::filesystem::path target(path);
+  // Hidden, and per process, so two runs sharing a folder never mix halves.
+  const std::string temp = (target.parent_path() / ("." + target.filename().string() + "." +
+                                                    std::to_string(::getpid()) + ".part"))
+                               .string();
+  int error = WriteWholeFile(temp, out.data(), out.size());
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+    error = errno;
+    ::unlink(temp.c_str());
+  }
+  if (error != 0)
+    throw std::runtime_error("cannot write frame " + Quoted(path) + ": " + std::strerror(error));
 }
 
 }  // namespace app

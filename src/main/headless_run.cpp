@@ -1,40 +1,63 @@
 #include "main/headless_run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "game/dtest.h"
 #include "game/random.h"
 #include "main/frame_file.h"
+#include "main/input_file.h"
 #include "main/key_script.h"
+#include "main/quote.h"
 #include "main/trace.h"
 #include "platform/headless/headless_backend.h"
 
 namespace app {
+namespace {
+
+constexpr std::size_t kMaxKeysFile = std::size_t{16} << 20;
+
+// `error` is the errno of the failed write, or 0 when not known.
+int OutputFailed(std::ostream& err, int error) {
+  err << "vantor: cannot write to standard output";
+  if (error != 0) err << ": " << std::strerror(error);
+  err << '\n';
+  return 1;
+}
+
+}  // namespace
 
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
   KeyScript keys;
   if (!o.keysFile.empty()) {
-    std::ifstream file(o.keysFile);
-    if (!file) {
-      err << "vantor: cannot read keys file '" << o.keysFile << "'\n";
+    std::istringstream text;
+    try {
+      text.str(ReadInputFile(o.keysFile, kMaxKeysFile));
+    } catch (const std::runtime_error& e) {
+      err << "vantor: keys file " << Quoted(o.keysFile) << ": " << e.what() << '\n';
       return 2;
     }
     try {
-      keys = KeyScript::Parse(file);
+      keys = KeyScript::Parse(text);
     } catch (const std::runtime_error& e) {
-      err << "vantor: " << e.what() << '\n';
+      err << "vantor: keys file " << Quoted(o.keysFile) << ": " << e.what() << '\n';
       return 2;
     }
   }
   if (!o.framesDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.framesDir, ec);
-    if (ec) {
-      err << "vantor: cannot create frames directory '" << o.framesDir << "'\n";
+    // Past a file-size limit the write then fails and is reported, instead
+    // of the signal ending the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+      PrepareFramesDir(o.framesDir);
+    } catch (const std::runtime_error& e) {
+      err << "vantor: frames folder " << Quoted(o.framesDir) << ": " << e.what() << '\n';
       return 2;
     }
   }
@@ -67,7 +90,11 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     scoreBefore = game::Score;
 
     const std::vector<int> sounds = backend.Recorder().TakePlays();
-    if (o.trace) out << StateJson(form, tick, sounds) << '\n';
+    if (o.trace) {
+      errno = 0;
+      out << StateJson(form, tick, sounds) << '\n';
+      if (!out) return OutputFailed(err, errno);
+    }
     if (!o.framesDir.empty() && tick % o.frameEvery == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "frame_%06lld.bmp", tick);
@@ -88,9 +115,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
       extra += std::to_string(endedScores[i]);
     }
     extra += ']';
+    errno = 0;
     out << StateJson(form, o.ticks, {}, extra) << '\n';
   }
-  out.flush();
+  if (!out.flush()) return OutputFailed(err, errno);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "main/quote.h"
 #include "platform/input.h"
 
 namespace app {
@@ -69,8 +70,8 @@ KeyScript KeyScript::Parse(std::istream& in) {
     const std::optional<int> code = KeyCode(key);
     const std::string st = Lower(state);
     if (!tickOk || !code || (st != "down" && st != "up") || tooMany) {
-      throw std::runtime_error("keys file line " + std::to_string(lineNo) +
-                               ": expected 'TICK KEY down|up', got '" + line + "'");
+      throw std::runtime_error("line " + std::to_string(lineNo) +
+                               ": expected 'TICK KEY down|up', got " + Quoted(line));
     }
     script.events_[tick].push_back({*code, st == "down"});
   }

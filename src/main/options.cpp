@@ -1,6 +1,9 @@
 #include "main/options.h"
 
+#include <cctype>
 #include <charconv>
+
+#include "main/quote.h"
 
 namespace app {
 
@@ -13,7 +16,7 @@ const char* const kUsage =
     "  --headless        run the game logic without window, sound or waiting\n"
     "  --ticks N         number of game ticks to run (headless)\n"
     "  --seed S          fix every reseed of the random generator, so a run replays exactly\n"
-    "  --keys FILE       scripted keys: lines 'TICK KEY down|up'\n"
+    "  --keys FILE       scripted keys: lines 'TICK KEY down|up'; - reads standard input\n"
     "  --trace           print one JSON line of game state after every tick\n"
     "  --frames DIR      write the composed 800x600 frame as a BMP file into DIR\n"
     "  --frame-every K   write every K-th frame (default 1)\n"
@@ -28,6 +31,12 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// "-" alone (standard input) and "-3" are values; "--x" and "-x" are options.
+bool LooksLikeOption(const std::string& text) {
+  return text.size() >= 2 && text[0] == '-' &&
+         (text[1] == '-' || std::isalpha(static_cast<unsigned char>(text[1])));
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -37,7 +46,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = flag + " needs a value";
       return nullptr;
     }
-    return &args[++i];
+    const std::string& v = args[++i];
+    if (v.empty()) {
+      error = flag + " needs a value, not an empty one";
+      return nullptr;
+    }
+    // `--frames --trace` is far more likely a forgotten value than a folder.
+    if (LooksLikeOption(v)) {
+      error = flag + " needs a value, not the option " + Quoted(v);
+      return nullptr;
+    }
+    return &v;
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -53,7 +72,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value(i, a);
       if (v == nullptr) return std::nullopt;
       if (!ParseNumber(*v, o.ticks) || o.ticks < 0) {
-        error = "--ticks needs a whole number of 0 or more, not '" + *v + "'";
+        error = "--ticks needs a whole number of 0 or more, not " + Quoted(*v);
         return std::nullopt;
       }
     } else if (a == "--seed") {
@@ -61,7 +80,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (v == nullptr) return std::nullopt;
       std::uint64_t seed = 0;
       if (!ParseNumber(*v, seed)) {
-        error = "--seed needs a whole number, not '" + *v + "'";
+        error = "--seed needs a whole number, not " + Quoted(*v);
         return std::nullopt;
       }
       o.seed = seed;
@@ -77,11 +96,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value(i, a);
       if (v == nullptr) return std::nullopt;
       if (!ParseNumber(*v, o.frameEvery) || o.frameEvery < 1) {
-        error = "--frame-every needs a whole number of 1 or more, not '" + *v + "'";
+        error = "--frame-every needs a whole number of 1 or more, not " + Quoted(*v);
         return std::nullopt;
       }
     } else {
-      error = "unknown argument '" + a + "'";
+      error = "unknown argument " + Quoted(a);
       return std::nullopt;
     }
   }

@@ -37,6 +37,8 @@ class KeySource {
   // Keys held now, plus keys pressed since the last read even if already
   // released, so a quick tap is never lost. Nothing while the window is inactive.
   virtual KeySet ReadKeys() = 0;
+  // Forgets the taps pressed since the last read; held keys stay held.
+  virtual void DropTaps() = 0;
 };
 
 enum class TInputState { Up, Down, Left, Right };
@@ -48,6 +50,9 @@ class TDXInput {
   explicit TDXInput(KeySource& source) : source_(&source) {}
 
   void Update();
+  // Taps made while the game stands still must not act when it goes on:
+  // only keys down at the next Update count, and a key held through stays down.
+  void DropTaps() { source_->DropTaps(); }
 
   bool State(TInputState s) const { return states_[static_cast<int>(s)]; }
   // Down at the last Update; any code outside 1..255 reads as not down.

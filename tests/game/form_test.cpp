@@ -59,6 +59,49 @@ TEST_F(FormTest, EscTogglesPauseAndOtherKeysDoNothing) {
   EXPECT_TRUE(Running());
 }
 
+TEST_F(FormTest, OnlyKeysDownAfterResumingSteerTheShip) {
+  using platform::vk::Escape;
+  using platform::vk::Left;
+  using platform::vk::Right;
+  EmptyField();
+  game::TRocket& ship = AddShip(300, 300, 10);
+  auto tap = [&](int key) {
+    backend.PressKey(key);
+    backend.ReleaseKey(key);
+  };
+
+  // A tap while paused, resumed with Esc or with "Continue": no turn.
+  tap(Escape);
+  tap(Left);
+  tap(Escape);
+  form->KeyboardPilot();
+  EXPECT_EQ(ship.Frame, 10);
+  ship.Frame = 10;
+  tap(Left);  // just before pausing
+  tap(Escape);
+  tap(Left);
+  form->N1->Click();
+  form->KeyboardPilot();
+  EXPECT_EQ(ship.Frame, 10);
+
+  // A tap after resuming, before the first tick, counts.
+  ship.Frame = 10;
+  tap(Escape);
+  tap(Escape);
+  tap(Right);
+  form->KeyboardPilot();
+  EXPECT_EQ(ship.Frame, 11);
+
+  // A key held through the pause keeps turning.
+  ship.Frame = 10;
+  backend.PressKey(Left);
+  tap(Escape);
+  tap(Escape);
+  form->KeyboardPilot();
+  form->KeyboardPilot();
+  EXPECT_EQ(ship.Frame, 8);
+}
+
 TEST_F(FormTest, MenuCommands) {
   // "Best Players" shows the table with 0 and resumes.
   backend.PressKey(platform::vk::Escape);

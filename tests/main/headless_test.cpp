@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +154,141 @@ TEST(HeadlessTest, AScoredGameOverDoesNotStopTheRun) {
   EXPECT_EQ(lines[0].find("\"endedGameScores\":[0]"), std::string::npos);
   EXPECT_NE(lines[0].find("\"class\":\"TRocket\""), std::string::npos)
       << "the next game has a ship";
+}
+
+}  // namespace
+
+namespace {
+
+// The built program run by the shell in a folder of its own, with the
+// files the cases below name.
+class RunnerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantor_runner_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  void Write(const std::string& name, const std::string& content) {
+    std::ofstream(dir / name, std::ios::binary) << content;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs `command` with $V the program; its own redirections win over the
+  // capture of standard output and error into the files "out" and "err".
+  int Run(const std::string& command) {
+    const std::string script =
+        "V='" VANTOR_BINARY "'; cd '" + dir.string() + "' && { " + command + " ; } >out 2>err";
+    const int status = std::system(script.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // One line of plain printable ASCII, whatever the input held.
+  void ExpectOneCleanLine(const std::string& err) {
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    for (char c : err.substr(0, err.size() - 1))
+      EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(static_cast<unsigned char>(c));
+    EXPECT_LT(err.size(), 300u) << err;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(RunnerTest, BadInputGetsOneClearLineAndAStatus) {
+  Write("plain", "not a folder\n");
+  std::filesystem::create_directory(dir / "folder");
+  Write("big.keys", "");
+  std::filesystem::resize_file(dir / "big.keys", (16u << 20) + 1);
+  Write("esc.keys", "1 Space down\n2 \x1b[31mred down\n");
+  Write("nul.keys", std::string("1 Sp\0ace down\r\n", 15));
+  Write("bom.keys",
+        "\xef\xbb\xbf"
+        "1 Space down\n");
+  Write("long.keys", "1 " + std::string(1 << 20, 'x') + " down\n");
+
+  struct Case {
+    const char* command;
+    int status;
+    const char* word;
+  };
+  const Case cases[] = {
+      // Keys files: only regular files and pipes, at most 16 MB.
+      {"$V --headless --ticks 3 --keys folder", 2, "folder"},
+      {"$V --headless --ticks 3 --keys missing", 2, "No such file"},
+      {"$V --headless --ticks 3 --keys /proc/self/mem", 2, "cannot read"},
+      {"$V --headless --ticks 3 --keys /dev/zero", 2, "not a regular file"},
+      {"$V --headless --ticks 3 --keys big.keys", 2, "larger than 16 MB"},
+      {"$V --headless --ticks 3 --keys - </dev/zero", 2, "not a regular file"},
+      {"yes '1 Space down' | $V --headless --ticks 3 --keys -", 2, "larger than 16 MB"},
+      // Values checked where they are parsed.
+      {"$V --headless --ticks 3 --keys ''", 2, "empty"},
+      {"$V --headless --ticks 3 --frames ''", 2, "empty"},
+      {"$V --headless --ticks 3 --frames --frames", 2, "option '--frames'"},
+      {"$V --headless --ticks --seed 4", 2, "option '--seed'"},
+      {"$V --headless --ticks 3 --seed -h", 2, "option '-h'"},
+      // The frames folder is tried before the first tick, also when no frame falls due.
+      {"$V --headless --ticks 3 --frames plain/sub", 2, "frames folder 'plain/sub'"},
+      {"$V --headless --ticks 3 --frames /proc --frame-every 9", 2, "cannot write"},
+      // Quoted input is escaped and cut.
+      {"$V --headless --ticks 3 --keys esc.keys", 2, "got '2 \\x1b[31mred down'"},
+      {"$V --headless --ticks 3 --keys nul.keys", 2, "'1 Sp\\0ace down\\r'"},
+      {"$V --headless --ticks 3 --keys bom.keys", 2, "'\\xef\\xbb\\xbf1 Space down'"},
+      {"$V --headless --ticks 3 --keys long.keys", 2, "(cut, 1048583 bytes)"},
+      {"$V --headless --ticks \"$(printf '\\033]0;x\\007')\"", 2, "'\\x1b]0;x\\x07'"},
+      // Standard output that cannot be written.
+      {"$V --headless --ticks 3 --trace >/dev/full", 1, "standard output: No space"},
+      {"$V --headless --ticks 3 --trace >&-", 1, "standard output: Bad file"},
+      {"$V --headless --ticks 3 >/dev/full", 1, "standard output"},
+      {"$V --help >/dev/full", 1, "standard output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(Run(c.command), c.status);
+    const std::string err = Read("err");
+    ExpectOneCleanLine(err);
+    EXPECT_NE(err.find(c.word), std::string::npos) << err;
+    EXPECT_TRUE(Read("out").empty());
+  }
+}
+
+TEST_F(RunnerTest, KeysFromAPipeOrStandardInputReadAsFromAFile) {
+  Write("fly.keys", "2 Space down\n3 Left down\n");
+  ASSERT_EQ(Run("$V --headless --ticks 300 --seed 5"), 0);
+  const std::string withoutKeys = Read("out");
+  ASSERT_EQ(Run("$V --headless --ticks 300 --seed 5 --keys fly.keys"), 0);
+  const std::string expected = Read("out");
+  EXPECT_NE(expected, withoutKeys);
+  for (const char* command : {"$V --headless --ticks 300 --seed 5 --keys - <fly.keys",
+                              "cat fly.keys | $V --headless --ticks 300 --seed 5 --keys -",
+                              "mkfifo pipe && { cat fly.keys >pipe & } && "
+                              "$V --headless --ticks 300 --seed 5 --keys pipe"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(Run(command), 0);
+    EXPECT_EQ(Read("out"), expected);
+    EXPECT_EQ(Read("err"), "");
+  }
+}
+
+TEST_F(RunnerTest, AFailedFrameEndsTheRunAndLeavesNoPartOfIt) {
+  // A file-size limit fails the first frame's write as a full disk would,
+  // also for root; the folder itself is still writable.
+  EXPECT_EQ(
+      Run("ulimit -f 100 && $V --headless --ticks 4 --seed 1 --frames frames --frame-every 2"), 1);
+  const std::string err = Read("err");
+  ExpectOneCleanLine(err);
+  EXPECT_NE(err.find("cannot write frame 'frames/frame_000002.bmp': File too large"),
+            std::string::npos)
+      << err;
+  ASSERT_TRUE(std::filesystem::is_directory(dir / "frames"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "frames"))
+    ADD_FAILURE() << "left behind: " << entry.path();
 }
 
 }  // namespace

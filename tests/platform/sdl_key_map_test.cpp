@@ -110,5 +110,16 @@ TEST(KeyStateTest, ClearDropsHeldKeysAndPendingTaps) {
   EXPECT_TRUE(keys.Read().none());
 }
 
+TEST(KeyStateTest, DroppedTapsAreVoidButHeldKeysStay) {
+  KeyState keys;
+  keys.Press(SDL_SCANCODE_SPACE, 32);
+  keys.Release(SDL_SCANCODE_SPACE);
+  keys.Press(SDL_SCANCODE_LEFT, 37);
+  keys.DropTaps();
+  const KeySet read = keys.Read();
+  EXPECT_FALSE(read[32]);
+  EXPECT_TRUE(read[37]);
+}
+
 }  // namespace
 }  // namespace platform::sdl

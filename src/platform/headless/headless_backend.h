@@ -42,6 +42,7 @@ class HeadlessBackend : public Backend {
   void RunModal(ModalWindow&) override { ++modalCount_; }
   AudioDevice& Audio() override { return audio_; }
   KeySet ReadKeys() override;
+  void DropTaps() override { tapped_.reset(); }
   // Real text, so dialogs render the same as on screen.
   void DrawText(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
                 TColor color) override {

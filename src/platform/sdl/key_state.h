@@ -17,6 +17,8 @@ class KeyState {
   void Release(int scancode);
   // Focus lost: nothing is held any more, and pending taps are void.
   void Clear();
+  // Pending taps are void; held keys stay held.
+  void DropTaps() { tapped_.reset(); }
   // Held now, or pressed since the previous read.
   KeySet Read();
 

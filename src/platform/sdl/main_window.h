@@ -25,6 +25,7 @@ class MainWindow {
 
   void Present(const TBitmap& frame, int x, int y);
   KeySet ReadKeys() { return focused_ ? keys_.Read() : KeySet{}; }
+  void DropTaps() { keys_.DropTaps(); }
 
   // An event for this window. While a dialog is up only window events
   // count: the window is disabled for input, as an owner of a dialog is.

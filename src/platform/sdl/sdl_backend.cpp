@@ -112,6 +112,9 @@ class SdlBackend final : public Backend {
   AudioDevice& Audio() override { return audio_; }
 
   KeySet ReadKeys() override { return main_ ? main_->ReadKeys() : KeySet{}; }
+  void DropTaps() override {
+    if (main_) main_->DropTaps();
+  }
 
   void DrawText(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
                 TColor color) override {

@@ -1,0 +1,75 @@
+#include "main/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace app {
+namespace {
+
+[[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
+
+std::string TooLarge(std::size_t limit) {
+  return "larger than " + std::to_string(limit >> 20) + " MB";
+}
+
+// Only files whose reading ends by itself: no folders, no devices.
+void CheckKind(const struct stat& st, std::size_t limit) {
+  if (S_ISDIR(st.st_mode)) Fail("is a folder, not a file");
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) Fail("is not a regular file or a pipe");
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > limit)
+    Fail(TooLarge(limit));
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (owned_) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+}  // namespace
+
+std::string ReadInputFile(const std::string& path, std::size_t limit) {
+  const bool stdinPath = path == "-";
+  if (!stdinPath) {
+    // Look before opening: opening a device may already do something.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) Fail(std::strerror(errno));
+    CheckKind(st, limit);
+  }
+  const int raw = stdinPath ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (raw < 0) Fail(std::string("cannot open: ") + std::strerror(errno));
+  const Fd fd(raw, !stdinPath);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) Fail(std::strerror(errno));
+  CheckKind(st, limit);  // what was opened, which may have been swapped since
+
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(std::string("cannot read: ") + std::strerror(errno));
+    }
+    if (data.size() + static_cast<std::size_t>(n) > limit) Fail(TooLarge(limit));
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  return data;
+}
+
+}  // namespace app
