@@ -96,9 +96,12 @@ void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
   }
   const std::filesystem::path target(path);
   // Hidden, and per process, so two runs sharing a folder never mix halves.
-  const std::string temp = (target.parent_path() / ("." + target.filename().string() + "." +
-                                                    std::to_string(::getpid()) + ".part"))
-                               .string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += '.';
+  name += std::to_string(::getpid());
+  name += ".part";
+  const std::string temp = (target.parent_path() / name).string();
   int error = WriteWholeFile(temp, out.data(), out.size());
   if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
     error = errno;

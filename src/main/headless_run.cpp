@@ -68,6 +68,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
   // No dialogs: a headless run never touches the player's score file.
   game::TForm1 form(backend, nullptr);
   if (o.demo) form.Demo1Click();
+  game::Invulnerable = o.invulnerable;
   backend.Recorder().TakePlays();
   // The game the run starts with counts as the first one begun.
   const int gamesAtStart = form.Scene->GamesBegun - 1;

@@ -9,11 +9,12 @@ namespace app {
 
 const char* const kUsage =
     "Usage: vantor [--demo]\n"
-    "       vantor --headless --ticks N [--seed S] [--demo] [--keys FILE] [--trace]\n"
-    "              [--frames DIR [--frame-every K]]\n"
+    "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
+    "              [--trace] [--frames DIR [--frame-every K]]\n"
     "\n"
     "  --demo            the demo pilot flies the ship\n"
     "  --headless        run the game logic without window, sound or waiting\n"
+    "  --invulnerable    the ship takes no collision damage, as key 220 toggles in play\n"
     "  --ticks N         number of game ticks to run (headless)\n"
     "  --seed S          fix every reseed of the random generator, so a run replays exactly\n"
     "  --keys FILE       scripted keys: lines 'TICK KEY down|up'; - reads standard input\n"
@@ -66,6 +67,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--demo") {
       o.demo = true;
+    } else if (a == "--invulnerable") {
+      o.invulnerable = true;
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--ticks") {

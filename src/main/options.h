@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool headless = false;
   bool demo = false;
+  bool invulnerable = false;
   long long ticks = -1;
   std::optional<std::uint64_t> seed;
   std::string keysFile;
