@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang libclang-rt-14-dev clang-format cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps xdotool imagemagick
 )

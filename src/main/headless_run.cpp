@@ -33,7 +33,7 @@ int OutputFailed(std::ostream& err, int error) {
 
 }  // namespace
 
-int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
+int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const TickHook& afterTick) {
   KeyScript keys;
   if (!o.keysFile.empty()) {
     std::istringstream text;
@@ -89,6 +89,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     form.DXTimer1Timer();
     if (form.Scene->GamesBegun != gamesBefore) endedScores.push_back(scoreBefore);
     scoreBefore = game::Score;
+    if (afterTick) afterTick(tick, form);
 
     const std::vector<int> sounds = backend.Recorder().TakePlays();
     if (o.trace) {

@@ -18,12 +18,11 @@
 
 #include "main/headless_run.h"
 #include "main/options.h"
+#include "support/golden.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kGoldenDir = fs::path(VANTOR_SOURCE_DIR) / "tests" / "golden";
 
 // Hands every complete line written to it to a callback: a run of tens of
 // thousands of ticks never has to sit in memory as one string.
@@ -70,11 +69,8 @@ struct Record {
 
 Record Replay(const std::vector<std::string>& args, int hashEvery, int fullEvery) {
   Record r{args, hashEvery, fullEvery, {}, {}};
-  std::vector<std::string> argv = {"--headless", "--trace"};
-  for (const std::string& a : args) {
-    // Keys files are named relative to the golden folder.
-    argv.push_back(a.ends_with(".keys") ? (kGoldenDir / a).string() : a);
-  }
+  std::vector<std::string> argv = golden::Argv(args);
+  argv.push_back("--trace");
   std::string error;
   const auto options = app::ParseOptions(argv, error);
   EXPECT_TRUE(options) << error;
@@ -176,23 +172,23 @@ std::string Header(const fs::path& path) {
 class GoldenRun : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenRun, ReplaysAsRecorded) {
-  const fs::path path = kGoldenDir / (GetParam() + ".golden");
-  const Record golden = Load(path);
-  ASSERT_FALSE(golden.args.empty()) << path << " names no run";
-  const Record now = Replay(golden.args, golden.hashEvery, golden.fullEvery);
+  const fs::path path = golden::Dir() / (GetParam() + ".golden");
+  const Record stored = Load(path);
+  ASSERT_FALSE(stored.args.empty()) << path << " names no run";
+  const Record now = Replay(stored.args, stored.hashEvery, stored.fullEvery);
 
-  if (std::getenv("VANTOR_UPDATE_GOLDEN") != nullptr) {
+  if (golden::Updating()) {
     Save(path, Header(path), now);
     GTEST_SKIP() << "rewrote " << path;
   }
 
-  ASSERT_EQ(now.hashes.size(), golden.hashes.size()) << "the run is of another length";
-  for (std::size_t w = 0; w < golden.hashes.size(); ++w) {
-    if (now.hashes[w] == golden.hashes[w]) continue;
-    const long long first = static_cast<long long>(w) * golden.hashEvery + 1;
-    const long long last = first + golden.hashEvery - 1;
+  ASSERT_EQ(now.hashes.size(), stored.hashes.size()) << "the run is of another length";
+  for (std::size_t w = 0; w < stored.hashes.size(); ++w) {
+    if (now.hashes[w] == stored.hashes[w]) continue;
+    const long long first = static_cast<long long>(w) * stored.hashEvery + 1;
+    const long long last = first + stored.hashEvery - 1;
     std::string field = "(no stored line after it differs)";
-    for (auto it = golden.full.lower_bound(first); it != golden.full.end(); ++it) {
+    for (auto it = stored.full.lower_bound(first); it != stored.full.end(); ++it) {
       const auto nowLine = now.full.find(it->first);
       if (nowLine != now.full.end() && nowLine->second != it->second) {
         field = "at tick " + std::to_string(it->first) + ", " +
@@ -209,19 +205,14 @@ TEST_P(GoldenRun, ReplaysAsRecorded) {
 
 std::vector<std::string> GoldenNames() {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(kGoldenDir))
+  for (const auto& e : fs::directory_iterator(golden::Dir()))
     if (e.path().extension() == ".golden") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, GoldenRun, ::testing::ValuesIn(GoldenNames()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+                         [](const auto& info) { return golden::TestName(info.param); });
 
 TEST(GoldenDiffTest, NamesTheFieldAndEntity) {
   const std::string want =
