@@ -193,6 +193,61 @@ TEST(AssetSprites, ShipPointsTheWayItsCellSays) {
   }
 }
 
+double luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+// Measured over the drawn (non-key) pixels of every cell of a strip.
+struct Legibility {
+  const Strip& strip;
+  double minMeanLuma;     // bright enough to read over the nebula and the moons
+  double maxShareLuma20;  // near-black pixels that vanish over a dark backdrop
+  double maxShareDark48;  // pixels with every channel below 48: a dark fringe
+};
+
+TEST(AssetSprites, RocksAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
+  const Legibility kCases[] = {
+      {kKeyedStrips[1], 85, 0.05, 1.0},
+      {kKeyedStrips[2], 85, 0.05, 1.0},
+      {kKeyedStrips[3], 85, 0.05, 1.0},
+  };
+  for (const Legibility& c : kCases) {
+    double sum = 0;
+    int drawn = 0, below20 = 0, dark = 0;
+    for (int n = 0; n < c.strip.frames; ++n) {
+      const Rect r = cell(c.strip, n);
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+          if (atlas().at(x, y) == 0) continue;
+          const Rgb p = atlas().colour(x, y);
+          ++drawn;
+          sum += luma(p);
+          below20 += luma(p) < 20;
+          dark += p.r < 48 && p.g < 48 && p.b < 48;
+        }
+    }
+    ASSERT_GT(drawn, 0) << c.strip.name;
+    EXPECT_GE(sum / drawn, c.minMeanLuma) << c.strip.name;
+    EXPECT_LE(static_cast<double>(below20) / drawn, c.maxShareLuma20) << c.strip.name;
+    EXPECT_LE(static_cast<double>(dark) / drawn, c.maxShareDark48) << c.strip.name;
+  }
+}
+
+TEST(AssetSprites, RockOutlinesChangeAsTheyTumble) {
+  // A round ball turning shows the same silhouette in every frame; a craggy rock does not.
+  for (const Strip& s : {kKeyedStrips[1], kKeyedStrips[2], kKeyedStrips[3]}) {
+    int most = 0;
+    for (int n = 1; n < s.frames; ++n) {
+      const Rect a = cell(s, 0), b = cell(s, n);
+      int differ = 0;
+      for (int y = 0; y < s.size; ++y)
+        for (int x = 0; x < s.size; ++x)
+          differ +=
+              (atlas().at(a.left + x, a.top + y) == 0) != (atlas().at(b.left + x, b.top + y) == 0);
+      most = std::max(most, differ);
+    }
+    EXPECT_GT(most, s.size * s.size / 10) << s.name;
+  }
+}
+
 // ---------------------------------------------------------------- panel glyphs
 
 TEST(AssetPanelGlyphs, DigitInkStaysInsideItsRowsForEveryWindowThePanelReads) {
