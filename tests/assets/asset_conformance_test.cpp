@@ -208,6 +208,7 @@ TEST(AssetSprites, RocksAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
       {kKeyedStrips[1], 85, 0.05, 1.0},
       {kKeyedStrips[2], 85, 0.05, 1.0},
       {kKeyedStrips[3], 85, 0.05, 1.0},
+      {kKeyedStrips[4], 0, 1.0, 0.02},
   };
   for (const Legibility& c : kCases) {
     double sum = 0;
