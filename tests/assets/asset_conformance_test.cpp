@@ -412,6 +412,7 @@ struct SoundCase {
   uint16_t bits;
   double seconds;
   uint32_t fmtSize;
+  double minPeak;  // levels follow the role: the shot and the small blast sit lower
 };
 
 class AssetSoundFormat : public testing::TestWithParam<SoundCase> {};
@@ -441,7 +442,7 @@ TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
   ASSERT_GT(w.samples.size(), 100u);
   double peak = 0;
   for (double s : w.samples) peak = std::max(peak, std::fabs(s));
-  EXPECT_GT(peak, 0.7) << "too quiet";
+  EXPECT_GT(peak, c.minPeak) << "too quiet";
   EXPECT_LT(peak, 0.97) << "clipped or not normalised below full scale";
   const double step = c.bits == 8 ? 1.0 / 128 : 1.0 / 32768;
   EXPECT_LE(std::fabs(w.samples.front()), step) << "click at start";
@@ -454,17 +455,80 @@ TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TenEffects, AssetSoundFormat,
-                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16},
-                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16},
-                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16},
-                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18},
-                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16},
-                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16},
-                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16},
-                                         SoundCase{"7_turn.wav", 22050, 8, 0.89, 16},
-                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16},
-                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16}),
+                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16, 0.3},
+                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16, 0.7},
+                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16, 0.7},
+                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18, 0.7},
+                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16, 0.6},
+                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16, 0.35},
+                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16, 0.7},
+                                         SoundCase{"7_turn.wav", 22050, 8, 0.89, 16, 0.7},
+                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16, 0.7},
+                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16, 0.7}),
                          [](const auto& info) { return "effect" + std::to_string(info.index); });
+
+TEST_P(AssetSoundFormat, EightBitEffectsEndInSilenceNotABuzzOnTheLowestStep) {
+  const SoundCase& c = GetParam();
+  if (c.bits != 8) GTEST_SKIP() << "16-bit tails fade below hearing";
+  const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + c.file));
+  const size_t from = w.samples.size() * 4 / 5;
+  for (size_t i = from; i < w.samples.size(); ++i) ASSERT_EQ(w.samples[i], 0.0) << "sample " << i;
+}
+
+double peakOf(const std::vector<double>& s) {
+  double p = 0;
+  for (double v : s) p = std::max(p, std::fabs(v));
+  return p;
+}
+double dbBelow(double loud, double quiet) { return 20 * std::log10(loud / quiet); }
+
+TEST(AssetSounds, ShotAndBlastsHaveNoDcOrSubsonicDrift) {
+  // The mean over any 40 ms (one period of 25 Hz) stays near zero: no offset, no rumble a
+  // speaker only pushes air with.
+  for (const char* f :
+       {"0_shot.wav", "3_explode_large.wav", "4_explode_medium.wav", "5_explode_small.wav"}) {
+    const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + f));
+    const size_t n = w.sampleRate / 25;
+    ASSERT_GT(w.samples.size(), n) << f;
+    double sum = 0, worst = 0;
+    for (size_t i = 0; i < w.samples.size(); ++i) {
+      sum += w.samples[i];
+      if (i >= n) sum -= w.samples[i - n];
+      if (i + 1 >= n) worst = std::max(worst, std::fabs(sum) / n);
+    }
+    EXPECT_LT(worst, 0.05) << f;
+  }
+}
+
+TEST(AssetSounds, ShotIsShortAndTenVolleysMixBelowFullScale) {
+  const Wav shot = asset_files::readWav(assetPath("sounds/0_shot.wav"));
+  const double peak = peakOf(shot.samples);
+  size_t last = 0;
+  for (size_t i = 0; i < shot.samples.size(); ++i)
+    if (std::fabs(shot.samples[i]) > 0.01 * peak) last = i;
+  const double sounding = static_cast<double>(last + 1) / shot.sampleRate;
+  EXPECT_GE(sounding, 0.15);
+  EXPECT_LE(sounding, 0.20) << "a longer shot smears into the next volley";
+  // Volleys come every third 34 ms tick; each plays its own copy.
+  const size_t gap = static_cast<size_t>(std::lround(0.102 * shot.sampleRate));
+  std::vector<double> mix(shot.samples.size() + 9 * gap, 0.0);
+  for (size_t k = 0; k < 10; ++k)
+    for (size_t i = 0; i < shot.samples.size(); ++i) mix[k * gap + i] += shot.samples[i];
+  EXPECT_LT(peakOf(mix), 0.97);
+}
+
+TEST(AssetSounds, LevelsFollowTheRole) {
+  auto peak = [](const char* f) {
+    return peakOf(asset_files::readWav(assetPath(std::string("sounds/") + f)).samples);
+  };
+  const double large = peak("3_explode_large.wav"), medium = peak("4_explode_medium.wav"),
+               small = peak("5_explode_small.wav"), shot = peak("0_shot.wav");
+  EXPECT_GT(large, medium);
+  EXPECT_GT(medium, small);
+  EXPECT_NEAR(dbBelow(large, small), 6.0, 1.0);
+  EXPECT_GE(dbBelow(large, shot), 6.0) << "the shot plays most often";
+  EXPECT_LE(dbBelow(large, shot), 8.0);
+}
 
 TEST(AssetSounds, AreAllDifferent) {
   std::vector<std::vector<uint8_t>> seen;
