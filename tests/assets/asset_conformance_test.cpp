@@ -282,6 +282,22 @@ TEST(AssetPanelGlyphs, RowsBelowTheDigitsAreBlack) {
   EXPECT_EQ(nonBlackIn(atlas(), {0, 958, 192, 978}), 0);
 }
 
+TEST(AssetPanelGlyphs, LevelLabelSitsOnTheSameBaselineAsTheLevelDigitOnScreen) {
+  // The panel copies the label (164,942)-(240,958) onto (650,15)-(750,35) and a digit's rows
+  // 938-957 onto rows 10-29 unscaled; a screen row shows the source row it truncates to.
+  auto lowestInkRow = [](int screenTop, int screenRows, int srcTop, int srcRows, Rect cols) {
+    int lowest = -1;
+    for (int y = 0; y < screenRows; ++y) {
+      const int src = srcTop + y * srcRows / screenRows;
+      if (greenIn(atlas(), {cols.left, src, cols.right, src + 1}) > 0) lowest = screenTop + y;
+    }
+    return lowest;
+  };
+  const int label = lowestInkRow(15, 20, 942, 16, {164, 0, 240, 0});
+  for (int d = 0; d < 10; ++d)
+    EXPECT_EQ(lowestInkRow(10, 20, 938, 20, {16 * d, 0, 16 * d + 16, 0}), label) << "digit " << d;
+}
+
 // ---------------------------------------------------------------- banners and label
 
 struct Caption {
@@ -304,6 +320,21 @@ TEST(AssetCaptions, EachHasGreenTextInsideAGreyFrame) {
     int grey = 0;
     for (int y = r.top + 4; y < r.bottom - 4; ++y) grey += isFrameGrey(atlas().colour(r.left, y));
     EXPECT_GT(grey, (r.bottom - r.top) / 2) << c.name << ": no frame along the left edge";
+  }
+}
+
+TEST(AssetCaptions, TheEndStrokesSpanWholeThreeRowStepsSoTheStretchKeepsThemEven) {
+  // Shown 80 rows tall from 30, every three rows become exactly eight on screen; rows inside
+  // such a step must show the same letter shapes.
+  const Rect r = kCaptions[2].rect;
+  auto lettersIn = [&](int y) {
+    std::vector<bool> row;
+    for (int x = r.left + 2; x < r.right - 2; ++x) row.push_back(atlas().colour(x, y).g > 150);
+    return row;
+  };
+  for (int y = r.top + 5; y < r.bottom - 3; ++y) {
+    if ((y + 1 - r.top) % 3 == 0) continue;
+    EXPECT_EQ(lettersIn(y), lettersIn(y + 1)) << "rows " << y << " and " << y + 1;
   }
 }
 
