@@ -424,6 +424,49 @@ TEST(AssetBirthFrames, EveryFrameDrawsSomethingAndTheyAllDiffer) {
   }
 }
 
+TEST(AssetBirthFrames, RingsAreBlueWhiteLightNotGrey) {
+  // Pixels the rings brighten clearly over the backdrop, away from the ship's own square.
+  const Bmp& birth = picture("birth.bmp");
+  const Bmp& back = picture("backdrop.bmp");
+  int lit = 0, blue = 0;
+  for (int f = 0; f < 8; ++f)
+    for (int y = 0; y < 158; ++y)
+      for (int x = 0; x < 160; ++x) {
+        if (x >= 48 && x < 112 && y >= 47 && y < 111) continue;
+        const Rgb c = birth.colour(x, 158 * f + y);
+        if (luma(c) < luma(back.colour(300 + x, 151 + y)) + 40) continue;
+        ++lit;
+        blue += c.b >= c.r + 40;
+      }
+  ASSERT_GT(lit, 500);
+  EXPECT_GT(blue, lit * 7 / 10);
+}
+
+TEST(AssetBackdrop, RocksStandOutAgainstTheBigMoon) {
+  // Rocks drift across the big moon on the left; it must stay well darker than they are.
+  const Bmp& back = picture("backdrop.bmp");
+  double moon = 0;
+  int moonPx = 0;
+  for (int y = 200; y < 560; ++y)
+    for (int x = 0; x < 250; ++x)
+      if ((x - 70) * (x - 70) + (y - 380) * (y - 380) < 180 * 180) {
+        moon += luma(back.colour(x, y));
+        ++moonPx;
+      }
+  double rock = 0;
+  int rockPx = 0;
+  for (int n = 0; n < kKeyedStrips[1].frames; ++n) {
+    const Rect r = cell(kKeyedStrips[1], n);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (atlas().at(x, y) != 0) {
+          rock += luma(atlas().colour(x, y));
+          ++rockPx;
+        }
+  }
+  EXPECT_GT(rock / rockPx, 2.5 * moon / moonPx);
+}
+
 // ---------------------------------------------------------------- dialog pictures
 
 TEST(AssetDialogPictures, ResultsHasBlackFieldInGreyFrameAndOkShowsGreenText) {
