@@ -541,20 +541,23 @@ INSTANTIATE_TEST_SUITE_P(TenEffects, AssetSoundFormat,
                                          SoundCase{"9_prize.wav", 11025, 8, 0.87, 16, 0.7}),
                          [](const auto& info) { return "effect" + std::to_string(info.index); });
 
-TEST_P(AssetSoundFormat, EightBitEffectsEndInSilenceNotABuzzOnTheLowestStep) {
-  const SoundCase& c = GetParam();
-  if (c.bits != 8) GTEST_SKIP() << "16-bit tails fade below hearing";
-  const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + c.file));
-  const size_t from = w.samples.size() * 4 / 5;
-  for (size_t i = from; i < w.samples.size(); ++i) ASSERT_EQ(w.samples[i], 0.0) << "sample " << i;
-}
-
 double peakOf(const std::vector<double>& s) {
   double p = 0;
   for (double v : s) p = std::max(p, std::fabs(v));
   return p;
 }
 double dbBelow(double loud, double quiet) { return 20 * std::log10(loud / quiet); }
+
+TEST(AssetSounds, EightBitEffectsEndInSilenceNotABuzzOnTheLowestStep) {
+  for (const char* f : {"3_explode_large.wav", "4_explode_medium.wav", "5_explode_small.wav",
+                        "6_thrust.wav", "7_turn.wav", "9_prize.wav"}) {
+    const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + f));
+    ASSERT_EQ(w.bitsPerSample, 8) << f;
+    const size_t from = w.samples.size() * 4 / 5;
+    for (size_t i = from; i < w.samples.size(); ++i)
+      ASSERT_EQ(w.samples[i], 0.0) << f << " sample " << i;
+  }
+}
 
 TEST(AssetSounds, ShotAndBlastsHaveNoDcOrSubsonicDrift) {
   // The mean over any 40 ms (one period of 25 Hz) stays near zero: no offset, no rumble a
