@@ -98,6 +98,24 @@ Rgba shade(const Debris& deb, int frame, double x, double y) {
       out = over(out, layer(gradient(kHeat, 0.7 + 0.3 * ph.ring), on));
   }
 
+  // Chunks of rock tumble outwards in front of the fire, lit on the side facing it.
+  if (frame >= 1)
+    for (const Chunk& c : deb.chunks) {
+      const double dist = 4 + 22 * c.speed * t;
+      const double cx = fm::cos(c.angle) * dist, cy = fm::sin(c.angle) * dist;
+      const double rot = c.phase * fm::kTwoPi + c.spin * frame;
+      const double lx = dx - cx, ly = dy - cy;
+      const double u = fm::cos(rot) * lx + fm::sin(rot) * ly;
+      const double v = -fm::sin(rot) * lx + fm::cos(rot) * ly;
+      const double size = c.size * (1.0 - 0.15 * t);
+      if (std::fabs(u) + std::fabs(v) * 1.5 < size) {
+        const double towardFire = -(lx * cx + ly * cy) / (dist * size + 1e-9);
+        const Col rock = mix(rgb(132, 84, 48), rgb(214, 150, 92), fm::clamp01(0.5 + towardFire));
+        const Col hot = gradient(kHeat, 0.6);
+        out = over(out, layer(mix(rock, hot, 0.5 * fm::clamp01(ph.heat - 0.3)), 1.0));
+      }
+    }
+
   // White-hot core over the fireball.
   if (ph.coreR > 0) {
     const double q = r / ph.coreR;
@@ -113,24 +131,6 @@ Rgba shade(const Debris& deb, int frame, double x, double y) {
       out = over(out, layer(gradient(kHeat, fm::clamp01(heat)), body));
     }
   }
-
-  // Chunks of rock tumble outwards, lit on the side facing the fire.
-  if (frame >= 1)
-    for (const Chunk& c : deb.chunks) {
-      const double dist = 4 + 22 * c.speed * t;
-      const double cx = fm::cos(c.angle) * dist, cy = fm::sin(c.angle) * dist;
-      const double rot = c.phase * fm::kTwoPi + c.spin * frame;
-      const double lx = dx - cx, ly = dy - cy;
-      const double u = fm::cos(rot) * lx + fm::sin(rot) * ly;
-      const double v = -fm::sin(rot) * lx + fm::cos(rot) * ly;
-      const double size = c.size * (1.0 - 0.15 * t);
-      if (std::fabs(u) + std::fabs(v) * 1.5 < size) {
-        const double towardFire = -(lx * cx + ly * cy) / (dist * size + 1e-9);
-        const Col rock = mix(rgb(132, 84, 48), rgb(214, 150, 92), fm::clamp01(0.5 + towardFire));
-        const Col hot = gradient(kHeat, 0.6);
-        out = over(out, layer(mix(rock, hot, fm::clamp01(ph.heat - 0.3)), 1.0));
-      }
-    }
 
   // Smoke puffs grow and thin out behind everything else.
   if (ph.smoke > 0)
