@@ -110,7 +110,8 @@ Samples blast(int rate, int n, const Blast& b) {
   crackHp.setCutoff(900 * b.pitch, rate);
   const double crackEnd = 0.012 * std::min(1.0, b.length + 0.3);
   double thumpPh = 0;
-  double click = 0, clickPh = 0, clickF = 0, clickTau = 1, clickAmp = 0;
+  double click = 1, clickTau = 1, clickAmp = 0;
+  Biquad clickBand;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;
     // Crack: 5 to 15 ms of bright noise.
@@ -128,14 +129,14 @@ Samples blast(int rate, int n, const Blast& b) {
     const double rateNow = 70 / b.length * fm::exp(-t / (0.5 * b.length));
     if (rng.uniform() < rateNow / rate) {
       click = 0;
-      clickF = std::min(rate * 0.42, rng.range(900, 2800) * std::sqrt(b.pitch));
+      // Wide bands of noise, not ringing tones: stone knocks, glass would ring.
+      clickBand.bandpass(std::min(rate * 0.42, rng.range(700, 2400) * std::sqrt(b.pitch)), 1.1,
+                         rate);
       clickTau = rng.range(0.0015, 0.004);
-      clickAmp = rng.range(0.3, 1.0) * (0.4 + 0.6 * fm::exp(-t / b.length));
-      clickPh = 0;
+      clickAmp = rng.range(0.6, 2.0) * (0.4 + 0.6 * fm::exp(-t / b.length));
     }
     click += 1.0 / rate;
-    clickPh += clickF / rate;
-    const double clickV = clickAmp * sine(clickPh) * env(click, 0.0003, clickTau);
+    const double clickV = clickBand.run(noise(rng) * clickAmp * env(click, 0.0003, clickTau));
     s[i] = b.crack * crack + b.body * 3.2 * body + b.thump * thump + b.clicks * clickV;
   }
   highpass(s, rate, 35);
