@@ -6,6 +6,7 @@
 #include "core/noise.h"
 #include "core/retouch.h"
 #include "core/rng.h"
+#include "core/surface.h"
 #include "layout.h"
 
 namespace {
@@ -61,13 +62,6 @@ Debris makeDebris() {
   return d;
 }
 
-double segmentDist(double x, double y, double ax, double ay, double bx, double by) {
-  const double px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
-  const double t = fm::clamp01((px * dx + py * dy) / (dx * dx + dy * dy));
-  const double ex = px - dx * t, ey = py - dy * t;
-  return std::sqrt(ex * ex + ey * ey);
-}
-
 Rgba layer(Col c, double a) { return {c * a, a}; }
 
 Rgba shade(const Debris& deb, int frame, double x, double y) {
@@ -84,7 +78,7 @@ Rgba shade(const Debris& deb, int frame, double x, double y) {
       const double head = 5 + 23 * s.speed * fm::pow(t + 0.12, 0.6);
       const double tail = head - s.length * (1.0 - 0.5 * t);
       const double ca = fm::cos(s.angle), sa = fm::sin(s.angle);
-      const double d = segmentDist(dx, dy, ca * tail, sa * tail, ca * head, sa * head);
+      const double d = segmentDistance(dx, dy, ca * tail, sa * tail, ca * head, sa * head);
       if (d < 0.7) out = over(out, layer(gradient(kHeat, 0.95 - 0.14 * frame), 1.0));
     }
 
