@@ -52,7 +52,7 @@ void drawBanner(Indexed& atlas, const Palette& pal, const layout::Rect& r, int t
   const int w = r.width(), h = r.height() - topRow;
   Layer l(w, h);
   paintThinFrame(l);
-  const lettering::Ink ink = lettering::text(words, ux, uy);
+  const lettering::Ink ink = lettering::embolden(lettering::text(words, ux, uy), 1);
   const int x0 = (w - ink.w) / 2;
   int y0 = topRow + (h - ink.capH) / 2;
   y0 += (uy - y0 % uy) % uy;

@@ -95,6 +95,17 @@ Ink digit(int d, int ux, int uy) {
   return ink;
 }
 
+Ink embolden(const Ink& in, int extra) {
+  Ink out = in;
+  out.w = in.w + extra;
+  out.on.assign(static_cast<size_t>(out.w) * out.h, false);
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x)
+      for (int k = 0; k <= extra && !out.on[y * out.w + x]; ++k)
+        out.on[y * out.w + x] = in.at(x - k, y);
+  return out;
+}
+
 const Style& panelStyle() {
   static const Style s{rgb(150, 255, 140), rgb(0, 205, 20), rgb(200, 255, 190), rgb(6, 70, 12),
                        false};

@@ -23,6 +23,9 @@ struct Ink {
 };
 Ink text(const std::string& s, int ux, int uy);
 Ink digit(int d, int ux, int uy);
+// Every stem widened by extra columns to the right: the banners' bold weight. Rows are left
+// alone, so row-aligned strokes stay aligned.
+Ink embolden(const Ink& ink, int extra);
 
 struct Style {
   Col top, bottom;  // gradient from cap top to baseline
