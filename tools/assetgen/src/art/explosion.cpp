@@ -26,10 +26,11 @@ const Phase kPhases[kFrames] = {
     {0, 15.5, 0.42, 23, 0.5, 0.55}, {0, 14, 0.22, 25.5, 0.25, 0.8}, {0, 11, 0.05, 27, 0.0, 1.0},
 };
 
-// White through yellow, orange and red: what the fire passes through as it cools.
+// White through yellow, orange and red: what the fire passes through as it cools. The hot
+// end is brighter than 1 so the highlight roll-off leaves it white-yellow, not grey.
 const Stop kHeat[] = {{0.0, {0.55, 0.16, 0.07}}, {0.3, {0.85, 0.24, 0.05}},
-                      {0.55, {0.98, 0.5, 0.08}}, {0.75, {1.0, 0.78, 0.2}},
-                      {0.9, {1.0, 0.95, 0.6}},   {1.0, {1.0, 1.0, 0.95}}};
+                      {0.55, {0.98, 0.5, 0.08}}, {0.75, {1.3, 0.9, 0.2}},
+                      {0.9, {1.8, 1.6, 0.7}},    {1.0, {3.0, 3.0, 2.2}}};
 
 struct Spark {
   double angle, speed, length;
