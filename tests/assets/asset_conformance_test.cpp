@@ -193,6 +193,62 @@ TEST(AssetSprites, ShipPointsTheWayItsCellSays) {
   }
 }
 
+double luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+
+// Measured over the drawn (non-key) pixels of every cell of a strip.
+struct Legibility {
+  const Strip& strip;
+  double minMeanLuma;     // bright enough to read over the nebula and the moons
+  double maxShareLuma20;  // near-black pixels that vanish over a dark backdrop
+  double maxShareDark48;  // pixels with every channel below 48: a dark fringe
+};
+
+TEST(AssetSprites, RocksAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
+  const Legibility kCases[] = {
+      {kKeyedStrips[1], 85, 0.05, 1.0},
+      {kKeyedStrips[2], 85, 0.05, 1.0},
+      {kKeyedStrips[3], 85, 0.05, 1.0},
+      {kKeyedStrips[4], 0, 1.0, 0.02},
+  };
+  for (const Legibility& c : kCases) {
+    double sum = 0;
+    int drawn = 0, below20 = 0, dark = 0;
+    for (int n = 0; n < c.strip.frames; ++n) {
+      const Rect r = cell(c.strip, n);
+      for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+          if (atlas().at(x, y) == 0) continue;
+          const Rgb p = atlas().colour(x, y);
+          ++drawn;
+          sum += luma(p);
+          below20 += luma(p) < 20;
+          dark += p.r < 48 && p.g < 48 && p.b < 48;
+        }
+    }
+    ASSERT_GT(drawn, 0) << c.strip.name;
+    EXPECT_GE(sum / drawn, c.minMeanLuma) << c.strip.name;
+    EXPECT_LE(static_cast<double>(below20) / drawn, c.maxShareLuma20) << c.strip.name;
+    EXPECT_LE(static_cast<double>(dark) / drawn, c.maxShareDark48) << c.strip.name;
+  }
+}
+
+TEST(AssetSprites, RockOutlinesChangeAsTheyTumble) {
+  // A round ball turning shows the same silhouette in every frame; a craggy rock does not.
+  for (const Strip& s : {kKeyedStrips[1], kKeyedStrips[2], kKeyedStrips[3]}) {
+    int most = 0;
+    for (int n = 1; n < s.frames; ++n) {
+      const Rect a = cell(s, 0), b = cell(s, n);
+      int differ = 0;
+      for (int y = 0; y < s.size; ++y)
+        for (int x = 0; x < s.size; ++x)
+          differ +=
+              (atlas().at(a.left + x, a.top + y) == 0) != (atlas().at(b.left + x, b.top + y) == 0);
+      most = std::max(most, differ);
+    }
+    EXPECT_GT(most, s.size * s.size / 10) << s.name;
+  }
+}
+
 // ---------------------------------------------------------------- panel glyphs
 
 TEST(AssetPanelGlyphs, DigitInkStaysInsideItsRowsForEveryWindowThePanelReads) {
@@ -226,6 +282,22 @@ TEST(AssetPanelGlyphs, RowsBelowTheDigitsAreBlack) {
   EXPECT_EQ(nonBlackIn(atlas(), {0, 958, 192, 978}), 0);
 }
 
+TEST(AssetPanelGlyphs, LevelLabelSitsOnTheSameBaselineAsTheLevelDigitOnScreen) {
+  // The panel copies the label (164,942)-(240,958) onto (650,15)-(750,35) and a digit's rows
+  // 938-957 onto rows 10-29 unscaled; a screen row shows the source row it truncates to.
+  auto lowestInkRow = [](int screenTop, int screenRows, int srcTop, int srcRows, Rect cols) {
+    int lowest = -1;
+    for (int y = 0; y < screenRows; ++y) {
+      const int src = srcTop + y * srcRows / screenRows;
+      if (greenIn(atlas(), {cols.left, src, cols.right, src + 1}) > 0) lowest = screenTop + y;
+    }
+    return lowest;
+  };
+  const int label = lowestInkRow(15, 20, 942, 16, {164, 0, 240, 0});
+  for (int d = 0; d < 10; ++d)
+    EXPECT_EQ(lowestInkRow(10, 20, 938, 20, {16 * d, 0, 16 * d + 16, 0}), label) << "digit " << d;
+}
+
 // ---------------------------------------------------------------- banners and label
 
 struct Caption {
@@ -248,6 +320,21 @@ TEST(AssetCaptions, EachHasGreenTextInsideAGreyFrame) {
     int grey = 0;
     for (int y = r.top + 4; y < r.bottom - 4; ++y) grey += isFrameGrey(atlas().colour(r.left, y));
     EXPECT_GT(grey, (r.bottom - r.top) / 2) << c.name << ": no frame along the left edge";
+  }
+}
+
+TEST(AssetCaptions, TheEndStrokesSpanWholeThreeRowStepsSoTheStretchKeepsThemEven) {
+  // Shown 80 rows tall from 30, every three rows become exactly eight on screen; rows inside
+  // such a step must show the same letter shapes.
+  const Rect r = kCaptions[2].rect;
+  auto lettersIn = [&](int y) {
+    std::vector<bool> row;
+    for (int x = r.left + 2; x < r.right - 2; ++x) row.push_back(atlas().colour(x, y).g > 150);
+    return row;
+  };
+  for (int y = r.top + 5; y < r.bottom - 3; ++y) {
+    if ((y + 1 - r.top) % 3 == 0) continue;
+    EXPECT_EQ(lettersIn(y), lettersIn(y + 1)) << "rows " << y << " and " << y + 1;
   }
 }
 
@@ -337,6 +424,49 @@ TEST(AssetBirthFrames, EveryFrameDrawsSomethingAndTheyAllDiffer) {
   }
 }
 
+TEST(AssetBirthFrames, RingsAreBlueWhiteLightNotGrey) {
+  // Pixels the rings brighten clearly over the backdrop, away from the ship's own square.
+  const Bmp& birth = picture("birth.bmp");
+  const Bmp& back = picture("backdrop.bmp");
+  int lit = 0, blue = 0;
+  for (int f = 0; f < 8; ++f)
+    for (int y = 0; y < 158; ++y)
+      for (int x = 0; x < 160; ++x) {
+        if (x >= 48 && x < 112 && y >= 47 && y < 111) continue;
+        const Rgb c = birth.colour(x, 158 * f + y);
+        if (luma(c) < luma(back.colour(300 + x, 151 + y)) + 40) continue;
+        ++lit;
+        blue += c.b >= c.r + 40;
+      }
+  ASSERT_GT(lit, 500);
+  EXPECT_GT(blue, lit * 7 / 10);
+}
+
+TEST(AssetBackdrop, RocksStandOutAgainstTheBigMoon) {
+  // Rocks drift across the big moon on the left; it must stay well darker than they are.
+  const Bmp& back = picture("backdrop.bmp");
+  double moon = 0;
+  int moonPx = 0;
+  for (int y = 200; y < 560; ++y)
+    for (int x = 0; x < 250; ++x)
+      if ((x - 70) * (x - 70) + (y - 380) * (y - 380) < 180 * 180) {
+        moon += luma(back.colour(x, y));
+        ++moonPx;
+      }
+  double rock = 0;
+  int rockPx = 0;
+  for (int n = 0; n < kKeyedStrips[1].frames; ++n) {
+    const Rect r = cell(kKeyedStrips[1], n);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (atlas().at(x, y) != 0) {
+          rock += luma(atlas().colour(x, y));
+          ++rockPx;
+        }
+  }
+  EXPECT_GT(rock / rockPx, 2.5 * moon / moonPx);
+}
+
 // ---------------------------------------------------------------- dialog pictures
 
 TEST(AssetDialogPictures, ResultsHasBlackFieldInGreyFrameAndOkShowsGreenText) {
@@ -356,6 +486,7 @@ struct SoundCase {
   uint16_t bits;
   double seconds;
   uint32_t fmtSize;
+  double minPeak;  // levels follow the role: the shot and the small blast sit lower
 };
 
 class AssetSoundFormat : public testing::TestWithParam<SoundCase> {};
@@ -385,7 +516,7 @@ TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
   ASSERT_GT(w.samples.size(), 100u);
   double peak = 0;
   for (double s : w.samples) peak = std::max(peak, std::fabs(s));
-  EXPECT_GT(peak, 0.7) << "too quiet";
+  EXPECT_GT(peak, c.minPeak) << "too quiet";
   EXPECT_LT(peak, 0.97) << "clipped or not normalised below full scale";
   const double step = c.bits == 8 ? 1.0 / 128 : 1.0 / 32768;
   EXPECT_LE(std::fabs(w.samples.front()), step) << "click at start";
@@ -398,17 +529,83 @@ TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TenEffects, AssetSoundFormat,
-                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16},
-                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16},
-                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16},
-                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18},
-                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16},
-                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16},
-                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16},
-                                         SoundCase{"7_turn.wav", 22050, 8, 0.89, 16},
-                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16},
-                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16}),
+                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16, 0.3},
+                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16, 0.7},
+                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16, 0.7},
+                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18, 0.7},
+                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16, 0.6},
+                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16, 0.35},
+                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16, 0.7},
+                                         SoundCase{"7_turn.wav", 22050, 8, 0.89, 16, 0.7},
+                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16, 0.7},
+                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16, 0.7}),
                          [](const auto& info) { return "effect" + std::to_string(info.index); });
+
+double peakOf(const std::vector<double>& s) {
+  double p = 0;
+  for (double v : s) p = std::max(p, std::fabs(v));
+  return p;
+}
+double dbBelow(double loud, double quiet) { return 20 * std::log10(loud / quiet); }
+
+TEST(AssetSounds, EightBitEffectsEndInSilenceNotABuzzOnTheLowestStep) {
+  for (const char* f : {"3_explode_large.wav", "4_explode_medium.wav", "5_explode_small.wav",
+                        "6_thrust.wav", "7_turn.wav", "9_prize.wav"}) {
+    const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + f));
+    ASSERT_EQ(w.bitsPerSample, 8) << f;
+    const size_t from = w.samples.size() * 4 / 5;
+    for (size_t i = from; i < w.samples.size(); ++i)
+      ASSERT_EQ(w.samples[i], 0.0) << f << " sample " << i;
+  }
+}
+
+TEST(AssetSounds, ShotAndBlastsHaveNoDcOrSubsonicDrift) {
+  // The mean over any 40 ms (one period of 25 Hz) stays near zero: no offset, no rumble a
+  // speaker only pushes air with.
+  for (const char* f :
+       {"0_shot.wav", "3_explode_large.wav", "4_explode_medium.wav", "5_explode_small.wav"}) {
+    const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + f));
+    const size_t n = w.sampleRate / 25;
+    ASSERT_GT(w.samples.size(), n) << f;
+    double sum = 0, worst = 0;
+    for (size_t i = 0; i < w.samples.size(); ++i) {
+      sum += w.samples[i];
+      if (i >= n) sum -= w.samples[i - n];
+      if (i + 1 >= n) worst = std::max(worst, std::fabs(sum) / n);
+    }
+    EXPECT_LT(worst, 0.05) << f;
+  }
+}
+
+TEST(AssetSounds, ShotIsShortAndTenVolleysMixBelowFullScale) {
+  const Wav shot = asset_files::readWav(assetPath("sounds/0_shot.wav"));
+  const double peak = peakOf(shot.samples);
+  size_t last = 0;
+  for (size_t i = 0; i < shot.samples.size(); ++i)
+    if (std::fabs(shot.samples[i]) > 0.01 * peak) last = i;
+  const double sounding = static_cast<double>(last + 1) / shot.sampleRate;
+  EXPECT_GE(sounding, 0.15);
+  EXPECT_LE(sounding, 0.20) << "a longer shot smears into the next volley";
+  // Volleys come every third 34 ms tick; each plays its own copy.
+  const size_t gap = static_cast<size_t>(std::lround(0.102 * shot.sampleRate));
+  std::vector<double> mix(shot.samples.size() + 9 * gap, 0.0);
+  for (size_t k = 0; k < 10; ++k)
+    for (size_t i = 0; i < shot.samples.size(); ++i) mix[k * gap + i] += shot.samples[i];
+  EXPECT_LT(peakOf(mix), 0.97);
+}
+
+TEST(AssetSounds, LevelsFollowTheRole) {
+  auto peak = [](const char* f) {
+    return peakOf(asset_files::readWav(assetPath(std::string("sounds/") + f)).samples);
+  };
+  const double large = peak("3_explode_large.wav"), medium = peak("4_explode_medium.wav"),
+               small = peak("5_explode_small.wav"), shot = peak("0_shot.wav");
+  EXPECT_GT(large, medium);
+  EXPECT_GT(medium, small);
+  EXPECT_NEAR(dbBelow(large, small), 6.0, 1.0);
+  EXPECT_GE(dbBelow(large, shot), 6.0) << "the shot plays most often";
+  EXPECT_LE(dbBelow(large, shot), 8.0);
+}
 
 TEST(AssetSounds, AreAllDifferent) {
   std::vector<std::vector<uint8_t>> seen;

@@ -3,17 +3,18 @@
 namespace platform::sdl {
 namespace {
 
-constexpr SDL_Color kBar{40, 42, 46, 255};
-constexpr SDL_Color kBarEdge{24, 25, 28, 255};
-constexpr SDL_Color kText{228, 230, 234, 255};
-constexpr SDL_Color kHover{64, 67, 74, 255};
-constexpr SDL_Color kOpen{78, 82, 91, 255};
-constexpr SDL_Color kDrop{47, 49, 54, 255};
-constexpr SDL_Color kBorder{78, 81, 89, 255};
-constexpr SDL_Color kSeparator{72, 75, 82, 255};
-constexpr SDL_Color kAccent{53, 110, 200, 255};
-constexpr SDL_Color kAccentText{255, 255, 255, 255};
-constexpr SDL_Color kGreyed{120, 124, 132, 255};
+// The game's own look: black, green lettering, and the banners' thin grey and green frame.
+// Highlighted text stays above 4.5:1 contrast against its fill (6.0:1 and 7.5:1).
+constexpr SDL_Color kBar{0, 0, 0, 255};
+constexpr SDL_Color kFrameOuter{170, 172, 170, 255};
+constexpr SDL_Color kFrameInner{12, 110, 26, 255};
+constexpr SDL_Color kText{40, 230, 60, 255};
+constexpr SDL_Color kHover{6, 60, 10, 255};
+constexpr SDL_Color kLit{12, 110, 26, 255};
+constexpr SDL_Color kLitText{230, 255, 220, 255};
+constexpr SDL_Color kDrop{0, 0, 0, 255};
+constexpr SDL_Color kSeparator{12, 110, 26, 255};
+constexpr SDL_Color kGreyed{70, 110, 74, 255};
 
 SDL_Rect ToSdl(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
 
@@ -22,14 +23,9 @@ void Fill(SDL_Renderer* r, const SDL_Rect& rect, SDL_Color c) {
   SDL_RenderFillRect(r, &rect);
 }
 
-// A rectangle with its corners cut by a two-pixel staircase: reads as rounded.
-void FillRounded(SDL_Renderer* r, const SDL_Rect& rect, SDL_Color c) {
-  if (rect.w < 6 || rect.h < 6) return Fill(r, rect, c);
-  Fill(r, {rect.x + 2, rect.y, rect.w - 4, 1}, c);
-  Fill(r, {rect.x + 1, rect.y + 1, rect.w - 2, 1}, c);
-  Fill(r, {rect.x, rect.y + 2, rect.w, rect.h - 4}, c);
-  Fill(r, {rect.x + 1, rect.y + rect.h - 2, rect.w - 2, 1}, c);
-  Fill(r, {rect.x + 2, rect.y + rect.h - 1, rect.w - 4, 1}, c);
+void Outline(SDL_Renderer* r, const SDL_Rect& rect, SDL_Color c) {
+  SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+  SDL_RenderDrawRect(r, &rect);
 }
 
 Uint32 Pack(SDL_Color c) { return (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
@@ -95,17 +91,17 @@ void MenuPainter::Draw(const MenuTracker& menu, int windowWidth) {
   const auto bar = menu.Bar();
   if (bar.empty()) return;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  Fill(renderer_, {0, 0, windowWidth, m.BarHeight - 1}, kBar);
-  Fill(renderer_, {0, m.BarHeight - 1, windowWidth, 1}, kBarEdge);
+  Fill(renderer_, {0, 0, windowWidth, m.BarHeight - 2}, kBar);
+  Fill(renderer_, {0, m.BarHeight - 2, windowWidth, 1}, kFrameInner);
+  Fill(renderer_, {0, m.BarHeight - 1, windowWidth, 1}, kFrameOuter);
 
   for (const MenuSlot& slot : bar) {
     SDL_Rect r = ToSdl(slot.Rect);
-    if (slot.Item == menu.BarHot()) {
-      const SDL_Rect lit{r.x + 2, r.y + 3, r.w - 4, r.h - 6};
-      FillRounded(renderer_, lit, menu.DropOpen() ? kOpen : kHover);
-    }
-    DrawCaption(*slot.Item, r.x + m.BarItemPad, r, slot.Item->Enabled ? kText : kGreyed,
-                menu.ShowMnemonics());
+    const bool hot = slot.Item == menu.BarHot();
+    const bool open = hot && menu.DropOpen();
+    if (hot) Fill(renderer_, {r.x + 2, r.y + 3, r.w - 4, r.h - 6}, open ? kLit : kHover);
+    const SDL_Color text = !slot.Item->Enabled ? kGreyed : open ? kLitText : kText;
+    DrawCaption(*slot.Item, r.x + m.BarItemPad, r, text, menu.ShowMnemonics());
   }
 
   const DropLayout drop = menu.Drop();
@@ -119,8 +115,8 @@ void MenuPainter::Draw(const MenuTracker& menu, int windowWidth) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   Fill(renderer_, frame, kDrop);
-  SDL_SetRenderDrawColor(renderer_, kBorder.r, kBorder.g, kBorder.b, 255);
-  SDL_RenderDrawRect(renderer_, &frame);
+  Outline(renderer_, frame, kFrameOuter);
+  Outline(renderer_, {frame.x + 1, frame.y + 1, frame.w - 2, frame.h - 2}, kFrameInner);
 
   for (const MenuSlot& slot : drop.Slots) {
     const SDL_Rect r = ToSdl(slot.Rect);
@@ -130,8 +126,8 @@ void MenuPainter::Draw(const MenuTracker& menu, int windowWidth) {
       continue;
     }
     const bool lit = &item == menu.DropHot();
-    if (lit) FillRounded(renderer_, {r.x + 4, r.y + 1, r.w - 8, r.h - 2}, kAccent);
-    const SDL_Color color = !item.Enabled ? kGreyed : lit ? kAccentText : kText;
+    if (lit) Fill(renderer_, {r.x + 3, r.y + 1, r.w - 6, r.h - 2}, kLit);
+    const SDL_Color color = !item.Enabled ? kGreyed : lit ? kLitText : kText;
     if (item.Checked) {
       const Text& mark = Render("\u2713", color);
       if (mark.Texture != nullptr) {

@@ -44,7 +44,9 @@ Col nebula(double x, double y) {
 
 Indexed makeBackdrop(const Palette& pal) {
   const StarField stars = makeStars(kW, kH, 1500, 0xBAC0, 0.85);
-  const Moon big(70, 380, 190, 0x1001, 260, 0.72);
+  // Smooth, with broad dark seas and few craters, and kept a little dim: it must read as a
+  // moon far away, not a giant rock, and rocks must stand out in front of it.
+  const Moon big(70, 380, 190, 0x1001, 70, 0.6, 0.42);
   const Moon small(585, 165, 44, 0x2002, 60, 0.62);
   Layer sky(kW, kH);
   for (int y = 0; y < kH; ++y)

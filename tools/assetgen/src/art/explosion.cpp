@@ -1,77 +1,161 @@
 #include <cmath>
+#include <vector>
 
 #include "art/art.h"
-#include "assets/atlas.h"
 #include "core/fmath.h"
 #include "core/noise.h"
+#include "core/retouch.h"
+#include "core/rng.h"
+#include "core/surface.h"
+#include "assets/atlas.h"
 
 namespace {
 
-// Per frame: flash radius and strength, ring radius and width, how much still burns inside
-// the ring, how burnt out the ring is (0 fire, 1 smoke), and how far it has torn open.
-struct Phase {
-  double flashR, flash, ringR, ringW, inner, smoke, tear;
-};
-const Phase kPhases[6] = {
-    {10, 1.0, 3, 6, 1.0, 0.0, -2.0},       {13, 0.85, 8, 8, 1.0, 0.05, -2.0},
-    {12, 0.5, 13, 8, 0.65, 0.18, -0.8},    {8, 0.2, 17, 7.5, 0.3, 0.32, -0.45},
-    {0, 0.0, 20.5, 6.5, 0.08, 0.62, -0.2}, {0, 0.0, 23, 5.5, 0.0, 0.9, 0.0},
-};
-
 // Kept above this row of the cell: the glyph windows of the status panel overlap the
 // bottom rows of the first explosion cells.
-constexpr double kCentreY = 29;
+constexpr double kCentreX = 32, kCentreY = 29;
+constexpr int kFrames = 6;
 
-const Stop kFire[] = {{0.0, {0.20, 0.05, 0.02}},  {0.3, {0.62, 0.18, 0.03}},
-                      {0.55, {0.93, 0.45, 0.07}}, {0.78, {1.0, 0.75, 0.22}},
-                      {0.92, {1.0, 0.93, 0.55}},  {1.0, {1.0, 1.0, 0.9}}};
-const Stop kSmoke[] = {
-    {0.0, {0.10, 0.08, 0.07}}, {0.5, {0.27, 0.22, 0.19}}, {1.0, {0.45, 0.39, 0.34}}};
+// Per frame: the white-hot core, the fireball and how hot it still burns (1 white, 0 ash),
+// the shock ring, and the smoke left behind.
+struct Phase {
+  double coreR, fireR, heat, ringR, ring, smoke;
+};
+const Phase kPhases[kFrames] = {
+    {6, 10, 1.0, 7.5, 1.0, 0.0},    {7, 13, 0.82, 13.5, 0.95, 0.0}, {4.5, 15, 0.62, 19, 0.75, 0.25},
+    {0, 15.5, 0.42, 23, 0.5, 0.55}, {0, 14, 0.22, 25.5, 0.25, 0.8}, {0, 11, 0.05, 27, 0.0, 1.0},
+};
 
-Rgba shade(const Phase& ph, int frame, double x, double y) {
-  const double dx = x - 32, dy = y - kCentreY;
+// White through yellow, orange and red: what the fire passes through as it cools. The hot
+// end is brighter than 1 so the highlight roll-off leaves it white-yellow, not grey.
+const Stop kHeat[] = {{0.0, {0.55, 0.16, 0.07}}, {0.3, {0.85, 0.24, 0.05}},
+                      {0.55, {0.98, 0.5, 0.08}}, {0.75, {1.3, 0.9, 0.2}},
+                      {0.9, {1.8, 1.6, 0.7}},    {1.0, {3.0, 3.0, 2.2}}};
+
+struct Spark {
+  double angle, speed, length;
+};
+struct Chunk {
+  double angle, speed, size, spin, phase;
+};
+struct Puff {
+  double angle, dist, size;
+};
+
+struct Debris {
+  std::vector<Spark> sparks;
+  std::vector<Chunk> chunks;
+  std::vector<Puff> puffs;
+};
+
+Debris makeDebris() {
+  Rng rng(0xB1A57);
+  Debris d;
+  for (int i = 0; i < 22; ++i)
+    d.sparks.push_back({fm::kTwoPi * (i + rng.range(-0.35, 0.35)) / 22, rng.range(0.65, 1.0),
+                        rng.range(2.5, 5.0)});
+  for (int i = 0; i < 7; ++i)
+    d.chunks.push_back({fm::kTwoPi * (i + rng.range(-0.3, 0.3)) / 7 + 0.4, rng.range(0.55, 0.9),
+                        rng.range(2.2, 3.2), rng.range(-2.0, 2.0), rng.uniform()});
+  for (int i = 0; i < 9; ++i)
+    d.puffs.push_back(
+        {fm::kTwoPi * (i + rng.range(-0.3, 0.3)) / 9, rng.range(0.35, 0.8), rng.range(0.8, 1.2)});
+  return d;
+}
+
+Rgba layer(Col c, double a) { return {c * a, a}; }
+
+Rgba shade(const Debris& deb, int frame, double x, double y) {
+  const Phase& ph = kPhases[frame];
+  const double t = frame / (kFrames - 1.0);
+  const double dx = x - kCentreX, dy = y - kCentreY;
   const double r = std::sqrt(dx * dx + dy * dy);
-  const double ca = r > 0 ? dx / r : 1, sa = r > 0 ? dy / r : 0;
-  const double billow = fbm2(dx * 0.18 + frame * 3.1, dy * 0.18 - frame * 1.7, 4, 91);
-  const double warp = r + billow * 3.5;
+  const double billow = fbm2(dx * 0.2 + frame * 2.3, dy * 0.2 - frame * 1.3, 3, 91);
+  Rgba out;
 
-  // Ring: a soft band that tears open in ragged gaps as it cools.
-  const double ringD = (warp - ph.ringR) / ph.ringW;
-  double ring = fm::exp(-ringD * ringD * 2.0);
-  const double gapNoise = fbm2(ca * 2.6 + r * 0.06 + 4, sa * 2.6 + r * 0.04, 3, 17);
-  ring *= fm::smoothstep(ph.tear, ph.tear + 0.25, gapNoise);
-  // Whatever still burns inside the ring.
-  const double inside = ph.inner * fm::exp(-fm::pow(warp / (ph.ringR + 2.0), 2.0) * 1.2);
-  double density = fm::clamp01((ring + inside) * (0.75 + 0.45 * billow));
+  // Sparks streak outwards and cool from white to orange.
+  if (frame < 5)
+    for (const Spark& s : deb.sparks) {
+      const double head = 5 + 23 * s.speed * fm::pow(t + 0.12, 0.6);
+      const double tail = head - s.length * (1.0 - 0.5 * t);
+      const double ca = fm::cos(s.angle), sa = fm::sin(s.angle);
+      const double d = segmentDistance(dx, dy, ca * tail, sa * tail, ca * head, sa * head);
+      if (d < 0.7) out = over(out, layer(gradient(kHeat, 0.95 - 0.14 * frame), 1.0));
+    }
 
-  // Hot near the centre and early on; the ring's outer edge cools to smoke first.
-  const double edge = fm::clamp01((warp - ph.ringR) / ph.ringW + 0.5);
-  const double heat = fm::clamp01((1.0 - ph.smoke) * (1.05 - 0.55 * edge) + 0.25 * billow);
-  const Col fire = gradient(kFire, heat);
-  const Col smoke = gradient(kSmoke, fm::clamp01(0.5 + billow * 1.2));
-  const double sooty = fm::smoothstep(0.15, 0.9, ph.smoke + 0.25 * edge);
-  Col c = mix(fire, smoke, sooty);
-  double a = fm::clamp01(density * 1.5);
-
-  // The white-yellow flash at the heart.
-  if (ph.flash > 0) {
-    const double f = ph.flash * fm::exp(-(r * r) / (ph.flashR * ph.flashR)) * (0.85 + 0.3 * billow);
-    c = mix(c, gradient(kFire, 0.75 + 0.25 * fm::clamp01(f * 1.4)), fm::clamp01(f * 1.6));
-    a = std::max(a, fm::clamp01(f * 1.8));
+  // The thin shock ring, torn into arcs as it weakens.
+  if (ph.ring > 0) {
+    const double ca = r > 0 ? dx / r : 1, sa = r > 0 ? dy / r : 0;
+    const double gaps = fbm2(ca * 2.2 + 4, sa * 2.2, 3, 17);
+    const double width = 1.1 + 0.4 * (1 - t);
+    const double on = fm::smoothstep(-0.1, 0.2, gaps + ph.ring - 0.6);
+    if (std::fabs(r - ph.ringR) < width && on > 0)
+      out = over(out, layer(gradient(kHeat, 0.7 + 0.3 * ph.ring), on));
   }
-  // Fade out well before the lower edge of the cell.
-  a *= 1.0 - fm::smoothstep(52, 56, y);
-  a *= 1.0 - fm::smoothstep(28, 31, r);
-  return {c * a, a};
+
+  // Chunks of rock tumble outwards in front of the fire, lit on the side facing it.
+  if (frame >= 1)
+    for (const Chunk& c : deb.chunks) {
+      const double dist = 4 + 22 * c.speed * t;
+      const double cx = fm::cos(c.angle) * dist, cy = fm::sin(c.angle) * dist;
+      const double rot = c.phase * fm::kTwoPi + c.spin * frame;
+      const double lx = dx - cx, ly = dy - cy;
+      const double u = fm::cos(rot) * lx + fm::sin(rot) * ly;
+      const double v = -fm::sin(rot) * lx + fm::cos(rot) * ly;
+      const double size = c.size * (1.0 - 0.15 * t);
+      if (std::fabs(u) + std::fabs(v) * 1.5 < size) {
+        const double towardFire = -(lx * cx + ly * cy) / (dist * size + 1e-9);
+        const Col rock = mix(rgb(132, 84, 48), rgb(214, 150, 92), fm::clamp01(0.5 + towardFire));
+        const Col hot = gradient(kHeat, 0.6);
+        out = over(out, layer(mix(rock, hot, 0.5 * fm::clamp01(ph.heat - 0.3)), 1.0));
+      }
+    }
+
+  // White-hot core over the fireball.
+  if (ph.coreR > 0) {
+    const double q = r / ph.coreR;
+    if (q < 1) out = over(out, layer(gradient(kHeat, 1.0 - 0.12 * q), fm::clamp01((1 - q) * 3)));
+  }
+  {
+    const double warp = r + billow * 3.2;
+    const double q = warp / ph.fireR;
+    if (q < 1 && ph.heat > 0.04) {
+      const double heat = ph.heat * (1.05 - 0.45 * q) + 0.15 * billow;
+      // The fire thins from the middle once it has burnt out.
+      const double body = fm::clamp01((1 - q) * 4) * fm::clamp01(ph.heat * 2.5 + 0.3 * billow);
+      out = over(out, layer(gradient(kHeat, fm::clamp01(heat)), body));
+    }
+  }
+
+  // Smoke puffs grow and thin out behind everything else.
+  if (ph.smoke > 0)
+    for (const Puff& p : deb.puffs) {
+      const double dist = (6 + 14 * t) * p.dist + 4;
+      const double px = dx - fm::cos(p.angle) * dist, py = dy - fm::sin(p.angle) * dist;
+      const double size = (3 + 5 * ph.smoke) * p.size;
+      const double q = std::sqrt(px * px + py * py) / size + billow * 0.35;
+      if (q < 1) {
+        const double thin = frame == 5 ? 0.55 : 1.0;
+        const double a = fm::clamp01((1 - q) * 3) * thin * fm::clamp01(ph.smoke * 1.6);
+        const Col grey = mix(rgb(150, 138, 126), rgb(96, 88, 82), fm::clamp01(0.5 - billow));
+        out = over(out, layer(mix(gradient(kHeat, 0.2), grey, fm::clamp01(ph.smoke * 1.4)), a));
+      }
+    }
+
+  // Nothing reaches the lower edge of the cell.
+  const double keep = (1.0 - fm::smoothstep(51, 54, y)) * (1.0 - fm::smoothstep(28, 30, r));
+  return {out.c * keep, out.a * keep};
 }
 
 }  // namespace
 
 void drawExplosion(Indexed& atlas, const Palette& pal) {
   const assets::Strip& s = assets::kExplosion;
+  const Debris debris = makeDebris();
   for (int k = 0; k < s.frames; ++k) {
-    Layer cell = supersample(s.size, s.size, 4,
-                             [&](double x, double y) { return shade(kPhases[k], k, x, y); });
+    Layer cell =
+        supersample(s.size, s.size, 4, [&](double x, double y) { return shade(debris, k, x, y); });
+    ditherCoverage(cell);
     putSprite(atlas, s.x(k), s.y(k), cell, pal);
   }
 }

@@ -2,53 +2,61 @@
 #include <string>
 
 #include "art/art.h"
-#include "art/frame_style.h"
+#include "art/lettering.h"
 #include "assets/atlas.h"
-#include "core/font.h"
 
 namespace {
 
-const Col kGreenTop = rgb(150, 255, 140);
-const Col kGreenBottom = rgb(0, 205, 20);
-constexpr int kFrameWidth = 3;
+// A thin two-tone frame: a grey outer line round a dark green inner one.
+void paintThinFrame(Layer& l) {
+  for (int y = 0; y < l.h; ++y)
+    for (int x = 0; x < l.w; ++x) {
+      const int d = std::min({x, y, l.w - 1 - x, l.h - 1 - y});
+      if (d == 0) l.at(x, y) = opaque(rgb(170, 172, 170));
+      if (d == 1) l.at(x, y) = opaque(rgb(12, 110, 26));
+    }
+}
 
 void commit(Indexed& atlas, const Palette& pal, const Layer& l, int x0, int y0) {
   putOpaque(atlas, x0, y0, l, pal, Pick::Any, false);
 }
 
 void drawDigits(Indexed& atlas, const Palette& pal) {
+  // Ten rows of letter and one of shadow fill the rows the panel windows allow.
   const int inkH = assets::kDigitInkBottom - assets::kDigitInkTop + 1;
   for (int d = 0; d < 10; ++d) {
-    const Mask m = renderText(fonts::kSansBold, std::string(1, static_cast<char>('0' + d)), 64);
-    const double w = std::min(13.0, m.w * static_cast<double>(inkH) / m.h);
+    const lettering::Ink ink = lettering::digit(d, 2, 2);
     Layer cell(assets::kDigitCellW, inkH);
-    const double x0 = (assets::kDigitCellW - w) / 2;
-    paintText(cell, m, x0, 0, x0 + w, inkH, kGreenTop, kGreenBottom);
+    lettering::paint(cell, ink, (assets::kDigitCellW - ink.w - 1) / 2, 0, lettering::panelStyle());
     commit(atlas, pal, cell, d * assets::kDigitCellW, assets::kDigitInkTop);
   }
 }
 
 void drawLevelLabel(Indexed& atlas, const Palette& pal) {
   const assets::Rect& r = assets::kLevelLabel;
-  const Mask m = renderText(fonts::kSans, "LEVEL#", 64, 40);
   Layer l(r.width(), r.height());
-  // Same ink rows as the digits so the label and the level number line up.
-  const int top = assets::kDigitInkTop - r.top;
-  paintText(l, m, 1, top, r.width() - 2, top + 11, kGreenTop, kGreenBottom);
+  // The panel shows the label 1.25 times as tall, from screen row 15; the level digit's
+  // letter ends on screen row 26. Label row 8 lands there, so the capitals end on it.
+  const lettering::Ink ink = lettering::text("L E V E L #", 1, 1);
+  const int baseline = 8;
+  // Close to the right end, where the level number follows.
+  lettering::paint(l, ink, r.width() - ink.w - 3, baseline + 1 - ink.capH, lettering::panelStyle());
   commit(atlas, pal, l, r.left, r.top);
 }
 
-// A framed caption. topRow leaves rows at the top black where the wreck strip above ends.
+// A framed caption, letters centred. topRow leaves rows at the top black where the wreck
+// strip above ends; the letters' rows start on a multiple of rowAlign from the rectangle's
+// top, so a vertical stretch by 8/3 gives every unit the same height on screen.
 void drawBanner(Indexed& atlas, const Palette& pal, const assets::Rect& r, int topRow,
-                const std::string& text, double showW, double showH) {
+                const std::string& words, int ux, int uy) {
   const int w = r.width(), h = r.height() - topRow;
   Layer l(w, h);
-  paintFrame(l, 0, 0, w, h, kFrameWidth);
-  const Mask m = renderText(fonts::kSansBold, text, 96);
-  const double pad = kFrameWidth + 2;
-  const Box room{pad + 1, pad, w - pad - 1, h - pad};
-  const Box b = fitText(m, room, showW / w, showH / r.height());
-  paintText(l, m, b.x0, b.y0, b.x1, b.y1, kGreenTop, kGreenBottom);
+  paintThinFrame(l);
+  const lettering::Ink ink = lettering::embolden(lettering::text(words, ux, uy), 1);
+  const int x0 = (w - ink.w) / 2;
+  int y0 = topRow + (h - ink.capH) / 2;
+  y0 += (uy - y0 % uy) % uy;
+  lettering::paint(l, ink, x0, y0 - topRow, lettering::bannerStyle());
   commit(atlas, pal, l, r.left, r.top + topRow);
 }
 
@@ -57,7 +65,7 @@ void drawSpeedLabel(Indexed& atlas, const Palette& pal) {
   const int topRow = assets::kWreckStripBottom - r.top;
   const int w = r.width(), h = r.height() - topRow;
   Layer l(w, h);
-  paintFrame(l, 0, 0, w, h, kFrameWidth);
+  paintThinFrame(l);
   // The panel shrinks this label; find where the gear digit lands in label pixels.
   const assets::Rect& on = assets::kSpeedLabelOnPanel;
   const double toSrc = static_cast<double>(r.width()) / on.width();
@@ -77,10 +85,10 @@ void drawSpeedLabel(Indexed& atlas, const Palette& pal) {
     put(leftInner - 3 + x, top, grey), put(leftInner - 3 + x, bottom, shade);
     put(rightInner + 1 + x, top, grey), put(rightInner + 1 + x, bottom, shade);
   }
-  const Mask m = renderText(fonts::kSansBold, "speed", 96, 40);
-  const Box room{kFrameWidth + 6.0, kFrameWidth + 2.0, leftInner - 14.0, h - kFrameWidth - 2.0};
-  const Box b = fitText(m, room, 1.0 / toSrc, static_cast<double>(on.height()) / r.height());
-  paintText(l, m, b.x0, b.y0, b.x1, b.y1, kGreenTop, kGreenBottom);
+  const lettering::Ink ink = lettering::text("s p e e d", 3, 2);
+  const int roomL = 6, roomR = leftInner - 10;
+  lettering::paint(l, ink, roomL + (roomR - roomL - ink.w) / 2, (h - ink.h) / 2,
+                   lettering::panelStyle());
   commit(atlas, pal, l, r.left, r.top + topRow);
 }
 
@@ -89,10 +97,11 @@ void drawSpeedLabel(Indexed& atlas, const Palette& pal) {
 void drawHud(Indexed& atlas, const Palette& pal) {
   drawDigits(atlas, pal);
   drawLevelLabel(atlas, pal);
-  // Banners are shown stretched into a 160 x 80 box.
-  drawBanner(atlas, pal, assets::kBannerProblems, 0, "Problems?", 160, 80);
-  drawBanner(atlas, pal, assets::kBannerGoodLuck, 0, "Good Luck!", 160, 80);
+  // Banners are shown stretched into a 160 x 80 box: units of 3 x 2 or 2 x 2 pixels come out
+  // about 2.5 x 3 on screen; The End's 3 x 3 units come out 3.8 x 8.
+  drawBanner(atlas, pal, assets::kBannerProblems, 0, "Problems?", 3, 2);
+  drawBanner(atlas, pal, assets::kBannerGoodLuck, 0, "Good Luck!", 2, 2);
   drawBanner(atlas, pal, assets::kBannerTheEnd,
-             assets::kWreckStripBottom - assets::kBannerTheEnd.top, "The End...", 160, 80);
+             assets::kWreckStripBottom - assets::kBannerTheEnd.top, "The End...", 3, 3);
   drawSpeedLabel(atlas, pal);
 }

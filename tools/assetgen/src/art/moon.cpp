@@ -6,8 +6,9 @@
 #include "core/noise.h"
 #include "core/rng.h"
 
-Moon::Moon(double cx, double cy, double radius, uint32_t seed, int craters, double brightness)
-    : cx_(cx), cy_(cy), r_(radius), brightness_(brightness), seed_(seed) {
+Moon::Moon(double cx, double cy, double radius, uint32_t seed, int craters, double brightness,
+           double seas)
+    : cx_(cx), cy_(cy), r_(radius), brightness_(brightness), seas_(seas), seed_(seed) {
   Rng rng(seed);
   for (int i = 0; i < craters; ++i) {
     const V3 c = normalize({rng.range(-1, 1), rng.range(-1, 1), rng.range(-0.2, 1)});
@@ -61,7 +62,7 @@ double Moon::albedo(V3 q) const {
   const double seas =
       fm::smoothstep(0.05, 0.3, fbm3(q.x * 1.7 + 3, q.y * 1.7, q.z * 1.7, 3, seed_ + 7));
   const double speck = noise3(q.x * 40, q.y * 40, q.z * 40, seed_ + 9);
-  return (0.78 - 0.28 * seas) * (0.93 + 0.07 * speck);
+  return (0.78 - seas_ * seas) * (0.93 + 0.07 * speck);
 }
 
 Rgba Moon::shade(double x, double y) const {
@@ -77,7 +78,9 @@ Rgba Moon::shade(double x, double y) const {
   const double hs = 0.05;
   const double gx = (gridValue(heights_, x + e, y) - gridValue(heights_, x - e, y)) / (2 * e / r_);
   const double gy = (gridValue(heights_, x, y + e) - gridValue(heights_, x, y - e)) / (2 * e / r_);
-  const V3 n = normalize(n0 - V3{gx, gy, 0} * hs);
+  // Relief flattens towards the limb, so the outline stays a clean circle.
+  const double relief = hs * fm::smoothstep(0.05, 0.6, n0.z);
+  const V3 n = normalize(n0 - V3{gx, gy, 0} * relief);
   const double diff = std::max(0.0, dot(n, lightDir()));
   const double limb = 0.35 + 0.65 * std::sqrt(n0.z);
   const double v = gridValue(albedos_, x, y) * (0.03 + diff * limb) * brightness_;

@@ -8,7 +8,9 @@
 // A grey cratered sphere lit from the top-left, for backgrounds.
 class Moon {
  public:
-  Moon(double cx, double cy, double radius, uint32_t seed, int craters, double brightness);
+  // seas: how much darker the plains are than the highlands.
+  Moon(double cx, double cy, double radius, uint32_t seed, int craters, double brightness,
+       double seas = 0.28);
   double cx() const { return cx_; }
   double cy() const { return cy_; }
   double radius() const { return r_; }
@@ -30,7 +32,7 @@ class Moon {
   int gridSize_ = 0;
   std::vector<double> heights_, albedos_;
 
-  double cx_, cy_, r_, brightness_;
+  double cx_, cy_, r_, brightness_, seas_;
   uint32_t seed_;
   std::vector<Crater> craters_;
 };

@@ -11,27 +11,34 @@ using namespace synth;
 
 namespace {
 
-// Each item of the sound bank and the synth that makes it.
+// Each item of the sound bank, the synth that makes it and its level.
 struct Slot {
   assets::Sfx id;
+  double peakDb;  // level by role: the large blast loudest, the frequent shot well below it
   Samples (*make)(int rate, int n);
 };
 
 double noise(Rng& rng) { return rng.uniform() * 2 - 1; }
 
+// A short falling zap. Symmetric waveforms and a 30 Hz high-pass keep it free of DC, and it
+// is over well inside the 102 ms between volleys plus one, so rapid fire stays distinct.
 Samples shot(int rate, int n) {
-  Samples s(n);
+  Samples s(n, 0.0);
+  const double length = 0.18;
+  const int len = std::min(n, sampleCount(rate, length));
   Rng rng(0x5407);
   double ph = 0;
-  OnePole lp = OnePole::lowpass(3800, rate);
-  for (int i = 0; i < n; ++i) {
+  OnePole lp = OnePole::lowpass(4200, rate);
+  for (int i = 0; i < len; ++i) {
     const double t = static_cast<double>(i) / rate;
-    const double f = 320 + 1900 * fm::exp(-t / 0.045);
+    const double f = 440 + 1500 * fm::exp(-t / 0.035);
     ph += f / rate;
-    const double tone = 0.6 * square(ph, 0.3) + 0.5 * sine(ph * 0.5);
-    s[i] = lp.lp(tone * env(t, 0.002, 0.07) + noise(rng) * env(t, 0.001, 0.012) * 0.5);
+    const double tone = 0.5 * square(ph) + 0.6 * sine(ph) + 0.2 * sine(ph * 2);
+    const double click = noise(rng) * env(t, 0.0005, 0.004) * 0.8;
+    const double end = 0.5 + 0.5 * fm::cos(fm::kPi * fm::clamp01((t - 0.11) / (length - 0.11)));
+    s[i] = lp.lp(tone * env(t, 0.002, 0.06) * end + click);
   }
-  echo(s, rate, 0.12, 0.3, 3);
+  highpass(s, rate, 30);
   return s;
 }
 
@@ -85,44 +92,64 @@ Samples arc(int rate, int n) {
   return s;
 }
 
-Samples boom(int rate, int n, uint64_t seed, double tau, double cutoffHi, double cutoffLo,
-             double rumbleHz, double rumbleAmp) {
+// A rock blowing apart, in layers: a short crack, a low-passed body whose cutoff falls, a
+// falling thump, and a tail of clicks from the flying pieces. Pitch and time scale by size.
+struct Blast {
+  uint64_t seed;
+  double pitch;   // multiplies every frequency
+  double length;  // multiplies every time
+  double crack, body, thump, clicks;
+};
+
+Samples blast(int rate, int n, const Blast& b) {
   Samples s(n);
-  Rng rng(seed);
-  OnePole lp1(0), lp2(0);
-  double ph = 0, brown = 0;
+  Rng rng(b.seed);
+  OnePole crackHp(0), lp1(0), lp2(0);
+  crackHp.setCutoff(900 * b.pitch, rate);
+  const double crackEnd = 0.012 * std::min(1.0, b.length + 0.3);
+  double thumpPh = 0;
+  double click = 1, clickTau = 1, clickAmp = 0;
+  Biquad clickBand;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;
-    const double cut = cutoffLo + (cutoffHi - cutoffLo) * fm::exp(-t / (tau * 0.6));
-    lp1.setCutoff(cut, rate);
-    lp2.setCutoff(cut, rate);
-    brown = brown * 0.985 + noise(rng) * 0.15;
-    const double body = lp2.lp(lp1.lp(noise(rng) + brown));
-    ph += rumbleHz * (1.0 - 0.4 * fm::clamp01(t / 1.5)) / rate;
-    // A few early crackles ride on top of the blast.
-    const double crack = rng.uniform() < 0.01 * fm::exp(-t / 0.3) ? noise(rng) * 3 : 0;
-    s[i] = env(t, 0.004, tau) * (body * 1.6 + crack * 0.3) +
-           rumbleAmp * sine(ph) * env(t, 0.01, tau * 1.3);
+    // Crack: 5 to 15 ms of bright noise.
+    const double crack =
+        t < crackEnd ? crackHp.hp(noise(rng)) * (1 - t / crackEnd) * env(t, 0.0004, 1) : 0;
+    // Body: rumbling noise that darkens as it dies away.
+    const double cut = b.pitch * (140 + 1500 * fm::exp(-t / (0.3 * b.length)));
+    lp1.setCutoff(std::min(cut, rate * 0.45), rate);
+    lp2.setCutoff(std::min(cut, rate * 0.45), rate);
+    const double body = lp2.lp(lp1.lp(noise(rng))) * env(t, 0.003, 0.75 * b.length);
+    // Thump: a sine sliding down, its start kept above the rumble a speaker cannot play.
+    thumpPh += b.pitch * (42 + 50 * fm::exp(-t / (0.1 * b.length))) / rate;
+    const double thump = sine(thumpPh) * env(t, 0.002, 0.16 * b.length);
+    // Clicks: pebbles and chips, sparse and thinning out.
+    const double rateNow = 70 / b.length * fm::exp(-t / (0.5 * b.length));
+    if (rng.uniform() < rateNow / rate) {
+      click = 0;
+      // Wide bands of noise, not ringing tones: stone knocks, glass would ring.
+      clickBand.bandpass(std::min(rate * 0.42, rng.range(700, 2400) * std::sqrt(b.pitch)), 1.1,
+                         rate);
+      clickTau = rng.range(0.0015, 0.004);
+      clickAmp = rng.range(0.6, 2.0) * (0.4 + 0.6 * fm::exp(-t / b.length));
+    }
+    click += 1.0 / rate;
+    const double clickV = clickBand.run(noise(rng) * clickAmp * env(click, 0.0003, clickTau));
+    s[i] = b.crack * crack + b.body * 3.2 * body + b.thump * thump + b.clicks * clickV;
   }
+  highpass(s, rate, 35);
   return s;
 }
 
-Samples explodeLarge(int rate, int n) { return boom(rate, n, 0xE1, 0.62, 2600, 120, 48, 0.5); }
-Samples explodeMedium(int rate, int n) { return boom(rate, n, 0xE2, 0.22, 3400, 260, 75, 0.35); }
-
+Samples explodeLarge(int rate, int n) {
+  return blast(rate, n, {0xE1, 1.0, 1.0, 0.7, 1.0, 0.9, 0.35});
+}
+Samples explodeMedium(int rate, int n) {
+  return blast(rate, n, {0xE2, 1.5, 0.4, 0.7, 0.9, 0.7, 0.4});
+}
+// Mostly crack and clicks: a chip shattering, not glass.
 Samples explodeSmall(int rate, int n) {
-  Samples s(n);
-  Rng rng(0xE3);
-  Biquad band;
-  band.bandpass(2600, 1.2, rate);
-  OnePole hp(0);
-  hp.setCutoff(900, rate);
-  for (int i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / rate;
-    const double snap = rng.uniform() < 0.05 * fm::exp(-t / 0.12) ? noise(rng) * 4 : 0;
-    s[i] = band.run(snap) * 1.5 + hp.hp(noise(rng)) * env(t, 0.001, 0.05);
-  }
-  return s;
+  return blast(rate, n, {0xE3, 2.2, 0.2, 1.0, 0.45, 0.3, 0.8});
 }
 
 Samples sweep(int rate, int n, double f0, double f1, double glide, double tau, double cutoff) {
@@ -186,16 +213,16 @@ Samples pop(int rate, int n) {
 }
 
 const Slot kSlots[] = {
-    {assets::Sfx::Shot, shot},
-    {assets::Sfx::Level, chime},
-    {assets::Sfx::Arc, arc},
-    {assets::Sfx::ExplodeLarge, explodeLarge},
-    {assets::Sfx::ExplodeMedium, explodeMedium},
-    {assets::Sfx::ExplodeSmall, explodeSmall},
-    {assets::Sfx::Thrust, thrust},
-    {assets::Sfx::Turn, turn},
-    {assets::Sfx::Wreck, wreck},
-    {assets::Sfx::Prize, pop},
+    {assets::Sfx::Shot, -8.8, shot},
+    {assets::Sfx::Level, -1.0, chime},
+    {assets::Sfx::Arc, -1.0, arc},
+    {assets::Sfx::ExplodeLarge, -1.0, explodeLarge},
+    {assets::Sfx::ExplodeMedium, -3.0, explodeMedium},
+    {assets::Sfx::ExplodeSmall, -7.0, explodeSmall},
+    {assets::Sfx::Thrust, -1.0, thrust},
+    {assets::Sfx::Turn, -1.0, turn},
+    {assets::Sfx::Wreck, -1.0, wreck},
+    {assets::Sfx::Prize, -1.0, pop},
 };
 
 }  // namespace
@@ -206,8 +233,9 @@ std::vector<Effect> makeEffects() {
     const assets::SoundItem& item = assets::Sound(slot.id);
     const int n = sampleCount(item.rate, item.seconds);
     Samples s = slot.make(item.rate, n);
-    normalise(s, -1.0);
     fadeEdges(s, item.rate, 0.002, 0.03);
+    normalise(s, slot.peakDb);
+    if (item.bits == 8) settleTo8Bit(s, item.rate, 0x8B17 + out.size());
     out.push_back({item.file, {item.rate, item.bits, item.extendedFmt}, std::move(s)});
   }
   return out;

@@ -50,6 +50,16 @@ void Biquad::lowpass(double hz, double q, int rate) {
   a2_ = (1 - alpha) / a0;
 }
 
+void Biquad::highpass(double hz, double q, int rate) {
+  const double w = fm::kTwoPi * hz / rate, alpha = fm::sin(w) / (2 * q), a0 = 1 + alpha,
+               c = fm::cos(w);
+  b0_ = (1 + c) / 2 / a0;
+  b1_ = -(1 + c) / a0;
+  b2_ = b0_;
+  a1_ = -2 * c / a0;
+  a2_ = (1 - alpha) / a0;
+}
+
 double Biquad::run(double x) {
   const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
   x2_ = x1_;
@@ -81,6 +91,31 @@ void normalise(Samples& s, double peakDb) {
   if (peak <= 0) return;
   const double k = fm::pow(10.0, peakDb / 20.0) / peak;
   for (double& v : s) v *= k;
+}
+
+void highpass(Samples& s, int rate, double hz) {
+  Biquad f;
+  f.highpass(hz, 0.7071, rate);
+  for (double& v : s) v = f.run(v);
+}
+
+void settleTo8Bit(Samples& s, int rate, uint64_t seed) {
+  const double step = 1.0 / 127;
+  size_t end = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (std::fabs(s[i]) > 3 * step) end = i + 1;
+  const size_t fade = std::min(end, static_cast<size_t>(0.06 * rate));
+  Rng rng(seed);
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (i >= end) {
+      s[i] = 0;
+      continue;
+    }
+    double g = 1;
+    if (i + fade >= end) g = 0.5 - 0.5 * fm::cos(fm::kPi * static_cast<double>(end - i) / fade);
+    const double tpdf = rng.uniform() - rng.uniform();
+    s[i] = std::floor((s[i] * g) / step + tpdf * g + 0.5) * step;
+  }
 }
 
 }  // namespace synth

@@ -34,6 +34,7 @@ class Biquad {
  public:
   void bandpass(double hz, double q, int rate);
   void lowpass(double hz, double q, int rate);
+  void highpass(double hz, double q, int rate);
   double run(double x);
 
  private:
@@ -46,5 +47,10 @@ void echo(Samples& s, int rate, double delay, double gain, int repeats);
 void fadeEdges(Samples& s, int rate, double inSeconds, double outSeconds);
 // Scales the peak to the given level in dBFS.
 void normalise(Samples& s, double peakDb);
+// Removes rumble and any DC offset below hz (second order).
+void highpass(Samples& s, int rate, double hz);
+// Rounds to 8-bit steps with triangular dither, first fading the tail out before it decays
+// into the last few steps, where it would buzz on one step.
+void settleTo8Bit(Samples& s, int rate, uint64_t seed);
 
 }  // namespace synth
