@@ -22,7 +22,7 @@ run_suite() {
 echo "== g++ release build, warnings as errors"
 run_suite build-test -DCMAKE_BUILD_TYPE=Release -DVANTOR_WERROR=ON \
   -DCMAKE_CXX_COMPILER=g++
-echo "== clang build under AddressSanitizer + UndefinedBehaviorSanitizer"
+echo "== clang build under AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzzers and the soak"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_BENCH=OFF \
-  -DVANTOR_WERROR=ON -DCMAKE_CXX_COMPILER=clang++
+  run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_FUZZ=ON \
+  -DVANTOR_BENCH=OFF -DVANTOR_WERROR=ON -DCMAKE_CXX_COMPILER=clang++
