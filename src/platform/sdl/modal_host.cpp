@@ -75,6 +75,10 @@ void ModalHost::Handle(const SDL_Event& e) {
       dialog_->MouseDown(e.button.x, e.button.y, e.button.clicks >= 2 && e.button.clicks % 2 == 0);
       dirty_ = true;
       break;
+    case SDL_MOUSEMOTION:
+      dialog_->MouseMove(e.motion.x, e.motion.y);
+      dirty_ = true;
+      break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT) break;
       dialog_->MouseUp(e.button.x, e.button.y);

@@ -21,6 +21,8 @@ class ModalHost {
   void Handle(const SDL_Event& e);
   // Repaints after input or exposure; dialogs change only through those.
   void Flush();
+  // Something covered the dialog: paint it at the next Flush.
+  void Invalidate() { dirty_ = true; }
 
  private:
   void Paint();

@@ -111,6 +111,39 @@ class SdlBackend final : public Backend {
 
   AudioDevice& Audio() override { return audio_; }
 
+  void ShowMessage(std::string_view text) override {
+    SDL_Window* parent = !modals_.empty() ? modals_.back()->Window() : main_ ? main_->Window() : nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", std::string(text).c_str(), parent) !=
+        0) {
+      // Without a message box the text must still reach the player somehow.
+      SDL_Log("%s", std::string(text).c_str());
+    }
+    // The box ran its own loop; what it covered needs painting again.
+    if (main_) main_->RequestPaint();
+    for (ModalHost* m : modals_) m->Invalidate();
+  }
+
+  std::string GetClipboardText() override {
+    char* text = SDL_GetClipboardText();
+    std::string out = text != nullptr ? text : "";
+    SDL_free(text);
+    return out;
+  }
+
+  void SetClipboardText(std::string_view utf8) override {
+    SDL_SetClipboardText(std::string(utf8).c_str());
+  }
+
+  void SetTextInput(bool on) override {
+    if (on) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
+
+  TShiftState KeyModifiers() const override { return modifiers_; }
+
   KeySet ReadKeys() override { return main_ ? main_->ReadKeys() : KeySet{}; }
 
   void DrawText(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
@@ -172,6 +205,12 @@ class SdlBackend final : public Backend {
     }
     const Uint32 id = WindowOf(e);
     if (id == 0) return;
+    if (e.type == SDL_KEYDOWN) {
+      // Taken from the event, not the live state: a burst of queued keys
+      // must each see the modifiers they were pressed with.
+      const Uint16 mod = e.key.keysym.mod;
+      modifiers_ = {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+    }
     for (std::size_t i = 0; i < modals_.size(); ++i) {
       if (modals_[i]->Id() != id) continue;
       // Only the innermost dialog takes input; the ones under it just repaint.
@@ -235,6 +274,7 @@ class SdlBackend final : public Backend {
   std::vector<ModalHost*> modals_;
   TDXTimer* timer_ = nullptr;
   TCursor cursor_ = TCursor::None;
+  TShiftState modifiers_{};
   SDL_Cursor* arrow_ = nullptr;
   bool timerWasEnabled_ = false;
   bool quit_ = false;
