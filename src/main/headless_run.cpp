@@ -9,9 +9,11 @@
 #include "game/dtest.h"
 #include "game/random.h"
 #include "main/frame_file.h"
+#include "main/game_dialogs.h"
 #include "main/key_script.h"
 #include "main/trace.h"
 #include "platform/headless/headless_backend.h"
+#include "results/score_file.h"
 
 namespace app {
 
@@ -42,8 +44,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
   game::ResetGlobals();
   game::Rng().SetRunSeed(o.seed);
   platform::HeadlessBackend backend;
-  // No dialogs: a headless run never touches the player's score file.
-  game::TForm1 form(backend, nullptr);
+  // The real dialogs: the table is filled from the player's score file, and
+  // the headless backend closes it at once, so nothing is ever stored.
+  TGameDialogs dialogs(backend, results::DefaultScoreFilePath());
+  game::TForm1 form(backend, &dialogs);
   if (o.demo) form.Demo1Click();
   backend.Recorder().TakePlays();
   // The game the run starts with counts as the first one begun.

@@ -6,10 +6,12 @@ namespace app {
 
 const char* const kUsage =
     "Usage: vantor [--demo]\n"
+    "       vantor --scores\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--keys FILE] [--trace]\n"
     "              [--frames DIR [--frame-every K]]\n"
     "\n"
     "  --demo            the demo pilot flies the ship\n"
+    "  --scores          print the Best Players table, best first, as 'name<TAB>score' lines\n"
     "  --headless        run the game logic without window, sound or waiting\n"
     "  --ticks N         number of game ticks to run (headless)\n"
     "  --seed S          fix every reseed of the random generator, so a run replays exactly\n"
@@ -45,6 +47,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--scores") {
+      o.scores = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--trace") {
@@ -86,6 +90,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (o.help) return o;
+  if (o.scores && args.size() != 1) {
+    error = "--scores takes no other argument";
+    return std::nullopt;
+  }
   if (o.headless && o.ticks < 0) {
     error = "--headless needs --ticks N";
     return std::nullopt;

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
   bool help = false;
   bool headless = false;
+  bool scores = false;
   bool demo = false;
   long long ticks = -1;
   std::optional<std::uint64_t> seed;
