@@ -21,7 +21,15 @@ namespace results {
 // prompt, names the file could not give back are refused: the file would
 // cut them at "=", split them at a line break, or read them as a section
 // header or a comment.
-enum class TNameCheck { Ok, Empty, ScorePrompt, HasEquals, HasControl, LeadingBracket, LeadingSemicolon };
+enum class TNameCheck {
+  Ok,
+  Empty,
+  ScorePrompt,
+  HasEquals,
+  HasControl,
+  LeadingBracket,
+  LeadingSemicolon
+};
 
 // The name as it would be stored: without leading and trailing blanks.
 std::string TrimName(std::string_view text);

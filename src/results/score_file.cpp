@@ -70,7 +70,8 @@ Meaning Interpret(std::string_view content) {
   if (t.front() == '[') {
     const std::size_t close = t.find(']');
     m.kind = Meaning::Section;
-    m.name = Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    m.name =
+        Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return m;
   }
   const std::size_t eq = t.find('=');
@@ -167,7 +168,8 @@ bool ParseDecimal(std::string_view text, int& out) {
 void ReplaceFile(const std::string& path, std::string_view contents, mode_t mode) {
   const std::filesystem::path target(path);
   const std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
-  std::string temp = (std::filesystem::path(dir) / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string temp =
+      (std::filesystem::path(dir) / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw EWriteError(path);
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
@@ -255,8 +257,7 @@ const std::vector<TScoreFile::Entry>& TScoreFile::Entries() {
   std::string_view section;
   bool inSection = false;
   for (const RawLine& l : SplitLines(bytes, BodyStart(bytes))) {
-    const Meaning m =
-        Interpret(std::string_view(bytes).substr(l.begin, l.contentEnd - l.begin));
+    const Meaning m = Interpret(std::string_view(bytes).substr(l.begin, l.contentEnd - l.begin));
     if (m.kind == Meaning::Section) {
       section = m.name;
       inSection = true;

@@ -31,7 +31,8 @@ void TSizeList::QuickSort(int L, int R) {
     I = L;
     J = R;
     // The midpoint of the unsigned sum cannot overflow.
-    const int mid = static_cast<int>((static_cast<std::uint32_t>(L) + static_cast<std::uint32_t>(R)) >> 1);
+    const int mid =
+        static_cast<int>((static_cast<std::uint32_t>(L) + static_cast<std::uint32_t>(R)) >> 1);
     const int P = EntryScore(Strings(mid));
     do {
       while (EntryScore(Strings(I)) < P) ++I;

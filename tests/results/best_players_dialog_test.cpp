@@ -27,7 +27,8 @@ std::string Stored(const Rows& rows) {
 // Ten stored scores, 200 down to 110.
 Rows TenStored() {
   Rows rows;
-  for (int i = 0; i < 10; ++i) rows.emplace_back("p" + std::to_string(i), std::to_string(200 - 10 * i));
+  for (int i = 0; i < 10; ++i)
+    rows.emplace_back("p" + std::to_string(i), std::to_string(200 - 10 * i));
   return rows;
 }
 
@@ -170,9 +171,9 @@ TEST_F(BestPlayersTest, GuardRefusesNamesTheFileCannotGiveBack) {
     const char* typed;
     bool saysWhy;  // the dialog shows a line saying why
   };
-  const Case refused[] = {{"a=b", true},         {"tab\there", true}, {"[x", true},
-                          {";x", true},          {"  [x", true},      {"bell\x07", true},
-                          {"Your score 1", false}, {"   ", false},     {"", false}};
+  const Case refused[] = {
+      {"a=b", true},      {"tab\there", true},     {"[x", true},   {";x", true}, {"  [x", true},
+      {"bell\x07", true}, {"Your score 1", false}, {"   ", false}, {"", false}};
   for (const Case& c : refused) {
     std::filesystem::remove(path_);
     TfdResult& d = Open(40);
@@ -274,7 +275,8 @@ TEST_F(BestPlayersTest, RendersTheDialog) {
   EXPECT_EQ(client.Pixel(85, 307), d.SpeedButton1.Glyph.Pixel(0, 0));
   int yellow = 0;
   for (int y = 49 + 22; y < 49 + 44; ++y) {
-    for (int x = 22; x < 22 + 153; ++x) yellow += client.Pixel(x, y) == platform::widgets::colors::Yellow;
+    for (int x = 22; x < 22 + 153; ++x)
+      yellow += client.Pixel(x, y) == platform::widgets::colors::Yellow;
   }
   EXPECT_GT(yellow, 20);  // "Bob" in the first row
 }

@@ -71,7 +71,8 @@ TEST(ScoreFileTest, ReadsEveryRule) {
 TEST(ScoreFileTest, ReadsPastSixteenKilobytesOfNames) {
   TempDir dir;
   std::string text = "[USES]\n";
-  for (int i = 0; i < 3000; ++i) text += "player_" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "player_" + std::to_string(i) + "=" + std::to_string(i) + "\n";
   WriteBytes(dir.File(), text);
   TScoreFile file(dir.File());
   results::TSizeList names;
@@ -94,9 +95,8 @@ TEST(ScoreFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
       {"missing file", std::nullopt, "Bob", 120, "[USES]\nBob=120\n"},
       {"other letter case replaces, lower score too", "[USES]\nBob=120\n", "bob", 50,
        "[USES]\nBob=50\n"},
-      {"appended after the section's last key",
-       "; top\n[Other]\nx=1\n\n[USES]\nA=1\n\n[Z]\nq=2\n", "B", 5,
-       "; top\n[Other]\nx=1\n\n[USES]\nA=1\nB=5\n\n[Z]\nq=2\n"},
+      {"appended after the section's last key", "; top\n[Other]\nx=1\n\n[USES]\nA=1\n\n[Z]\nq=2\n",
+       "B", 5, "; top\n[Other]\nx=1\n\n[USES]\nA=1\nB=5\n\n[Z]\nq=2\n"},
       {"CRLF and byte-order mark", "\xEF\xBB\xBF[USES]\r\nA=1\r\n", "B", 5,
        "\xEF\xBB\xBF[USES]\r\nA=1\r\nB=5\r\n"},
       {"last line without a break", "[USES]\nA=1", "B", 2, "[USES]\nA=1\nB=2\n"},
@@ -189,8 +189,8 @@ TEST(ScoreFileTest, TwoGamesSavingAtOnceKeepEveryName) {
       }
       try {
         for (int i = 0; i < kNames; ++i)
-          TScoreFile(path).WriteInteger("USES", "game" + std::to_string(c) + "_" + std::to_string(i),
-                                        i);
+          TScoreFile(path).WriteInteger("USES",
+                                        "game" + std::to_string(c) + "_" + std::to_string(i), i);
       } catch (...) {
         ::_exit(1);
       }
@@ -214,7 +214,8 @@ TEST(ScoreFileTest, TwoGamesSavingAtOnceKeepEveryName) {
   int right = 0;
   for (int c = 0; c < 2; ++c) {
     for (int i = 0; i < kNames; ++i)
-      right += file.ReadInteger("USES", "game" + std::to_string(c) + "_" + std::to_string(i), -1) == i;
+      right +=
+          file.ReadInteger("USES", "game" + std::to_string(c) + "_" + std::to_string(i), -1) == i;
   }
   EXPECT_EQ(right, 2 * kNames);
   RecordProperty("names_kept", right);
@@ -256,17 +257,20 @@ TEST(ScoreFileTest, KilledMidSaveLeavesAWholeFile) {
     // The file is always whole: the header, then one line per name, each
     // with its own value, and every save that returned is in it.
     std::string expected = "[USES]\n";
-    for (int i = 0; i < saved; ++i) expected += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < saved; ++i)
+      expected += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     const std::string bytes = ReadBytes(path);
-    const std::string withNext = expected + "k" + std::to_string(saved) + "=" + std::to_string(saved) + "\n";
+    const std::string withNext =
+        expected + "k" + std::to_string(saved) + "=" + std::to_string(saved) + "\n";
     ASSERT_TRUE(bytes == expected || bytes == withNext) << "round " << round << ":\n" << bytes;
     if (bytes == withNext) {
       ++inFlightLanded;
       ++saved;
     }
   }
-  std::printf("%d kills mid-save: file whole every time, %d names kept, %d in-flight saves landed\n",
-              kRounds, saved, inFlightLanded);
+  std::printf(
+      "%d kills mid-save: file whole every time, %d names kept, %d in-flight saves landed\n",
+      kRounds, saved, inFlightLanded);
 }
 
 }  // namespace

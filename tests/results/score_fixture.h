@@ -10,7 +10,8 @@
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantor_results_XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "vantor_results_XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }

@@ -112,9 +112,11 @@ class SdlBackend final : public Backend {
   AudioDevice& Audio() override { return audio_; }
 
   void ShowMessage(std::string_view text) override {
-    SDL_Window* parent = !modals_.empty() ? modals_.back()->Window() : main_ ? main_->Window() : nullptr;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", std::string(text).c_str(), parent) !=
-        0) {
+    SDL_Window* parent = !modals_.empty() ? modals_.back()->Window()
+                         : main_          ? main_->Window()
+                                          : nullptr;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", std::string(text).c_str(),
+                                 parent) != 0) {
       // Without a message box the text must still reach the player somehow.
       SDL_Log("%s", std::string(text).c_str());
     }

@@ -209,8 +209,7 @@ std::size_t TComboBox::PosAt(int x, TextPainter& painter) const {
   return best;
 }
 
-bool TComboBox::MouseDown(int x, int y, bool doubleClick, TShiftState shift,
-                          TextPainter& painter) {
+bool TComboBox::MouseDown(int x, int y, bool doubleClick, TShiftState shift, TextPainter& painter) {
   if (dropped_) {
     // A click anywhere while the list is down first closes it.
     const TRect list = ListRect();
@@ -315,8 +314,8 @@ void TComboBox::PaintList(TBitmap& target, TextPainter& painter) const {
     const TRect row{list.Left + 1, top, list.Right - 1, top + ItemHeight};
     const bool hot = static_cast<int>(i) == itemIndex_;
     if (hot) canvas.FillRect(row, colors::Highlight);
-    DrawTextClipped(painter, target, row, row.Left + 2, top + (ItemHeight - lineHeight) / 2, Items[i],
-                    Font, hot ? colors::HighlightText : colors::Black);
+    DrawTextClipped(painter, target, row, row.Left + 2, top + (ItemHeight - lineHeight) / 2,
+                    Items[i], Font, hot ? colors::HighlightText : colors::Black);
   }
 }
 

@@ -19,7 +19,8 @@ void TSpeedButton::Paint(TBitmap& target) const {
     if (ty < std::max(Bounds.Top, 0) || ty >= std::min(Bounds.Bottom, target.Height())) continue;
     for (int x = 0; x < Glyph.Width(); ++x) {
       const int tx = gx + x;
-      if (tx < std::max(Bounds.Left, 0) || tx >= std::min(Bounds.Left + w, target.Width())) continue;
+      if (tx < std::max(Bounds.Left, 0) || tx >= std::min(Bounds.Left + w, target.Width()))
+        continue;
       target.SetPixel(tx, ty, Glyph.Pixel(x, y));
     }
   }
