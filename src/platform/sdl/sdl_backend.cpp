@@ -13,6 +13,7 @@
 #include "platform/sdl/modal_host.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/text_service.h"
+#include "platform/widgets/message_window.h"
 
 namespace platform {
 namespace {
@@ -115,14 +116,17 @@ class SdlBackend final : public Backend {
     SDL_Window* parent = !modals_.empty() ? modals_.back()->Window()
                          : main_          ? main_->Window()
                                           : nullptr;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", std::string(text).c_str(),
-                                 parent) != 0) {
-      // Without a message box the text must still reach the player somehow.
-      SDL_Log("%s", std::string(text).c_str());
+    const std::string message(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", message.c_str(), parent) == 0) {
+      // The box ran its own loop; what it covered needs painting again.
+      if (main_) main_->RequestPaint();
+      for (ModalHost* m : modals_) m->Invalidate();
+      return;
     }
-    // The box ran its own loop; what it covered needs painting again.
-    if (main_) main_->RequestPaint();
-    for (ModalHost* m : modals_) m->Invalidate();
+    // No native box here (an X server without core fonts cannot show one):
+    // the same message drawn as one of our own dialogs.
+    widgets::TMessageWindow box(*this, "Vantor", message);
+    RunModal(box);
   }
 
   std::string GetClipboardText() override {
