@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "main/frame_file.h"
+#include "main/game_dialogs.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
+#include "platform/widgets/message_window.h"
 #include "platform/widgets/paint.h"
 #include "results/fdresult.h"
 #include "score_fixture.h"
@@ -279,6 +281,31 @@ TEST_F(BestPlayersTest, RendersTheDialog) {
       yellow += client.Pixel(x, y) == platform::widgets::colors::Yellow;
   }
   EXPECT_GT(yellow, 20);  // "Bob" in the first row
+}
+
+TEST_F(BestPlayersTest, HeadlessGameShowsTheTableAndStoresNothing) {
+  app::TGameDialogs dialogs(backend_, path_);
+  dialogs.ShowBestPlayers(120);
+  EXPECT_EQ(backend_.ModalCount(), 1);
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  EXPECT_FALSE(backend_.TextInputOn());
+}
+
+TEST(MessageWindowTest, ClosesByKeyOrByItsButtonOnly) {
+  platform::HeadlessBackend backend;
+  platform::widgets::TMessageWindow box(backend, "Vantor", "Unable to write to /x");
+  EXPECT_GE(box.ClientSize().Width, backend.TextExtent("Unable to write to /x", {13}).Width);
+  const platform::TRect ok = box.ButtonRect();
+  box.MouseDown(ok.Left + 2, ok.Top + 2, false);
+  box.MouseUp(1, 1);  // released off the button
+  box.KeyDown('A');
+  EXPECT_FALSE(box.Closed());
+  box.MouseDown(ok.Left + 2, ok.Top + 2, false);
+  box.MouseUp(ok.Left + 3, ok.Top + 3);
+  EXPECT_TRUE(box.Closed());
+  platform::widgets::TMessageWindow byKey(backend, "Vantor", "x");
+  byKey.KeyDown(vk::Enter);
+  EXPECT_TRUE(byKey.Closed());
 }
 
 }  // namespace
