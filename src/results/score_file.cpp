@@ -186,6 +186,20 @@ void ReplaceFile(const std::string& path, std::string_view contents, mode_t mode
   }
 }
 
+// Temporary files left by a writer that died mid-save. Only a writer that
+// holds the lock makes one, so under the lock every one found is an orphan.
+void RemoveOrphans(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string prefix = "." + target.filename().string() + ".";
+  std::error_code ec;
+  const std::filesystem::path dir = target.parent_path().empty() ? "." : target.parent_path();
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 // Holds an exclusive lock on the file beside the score file for as long as
 // it lives; every writer takes it, so no write is lost between two games.
 class WriteLock {
@@ -366,6 +380,7 @@ void TScoreFile::WriteInteger(std::string_view section, std::string_view key, in
     // An unreadable file must not be replaced by one holding a single line.
     throw EWriteError(path_);
   }
+  RemoveOrphans(path_);
   ReplaceFile(path_, WithValue(bytes, section, key, std::to_string(value)), mode);
 }
 

@@ -268,6 +268,13 @@ TEST(ScoreFileTest, KilledMidSaveLeavesAWholeFile) {
       ++saved;
     }
   }
+  // The next save clears what the killed ones left behind.
+  TScoreFile(path).WriteInteger("USES", "after", 1);
+  int leftovers = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    leftovers +=
+        entry.path().filename() != "Vantor.sav" && entry.path().filename() != "Vantor.sav.lock";
+  EXPECT_EQ(leftovers, 0);
   std::printf(
       "%d kills mid-save: file whole every time, %d names kept, %d in-flight saves landed\n",
       kRounds, saved, inFlightLanded);
