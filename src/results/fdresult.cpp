@@ -297,7 +297,7 @@ void TfdResult::Paint(platform::TBitmap& client) {
   StringGrid1.Paint(client, painter);
   Edit1.Paint(client, painter);
   if (!refusal_.empty()) {
-    platform::widgets::DrawTextClipped(painter, client, {82, 8, 252, 22}, 82, 9, refusal_,
+    platform::widgets::DrawTextClipped(painter, client, {92, 8, 252, 22}, 92, 9, refusal_,
                                        {11, false, false}, platform::RGB(255, 120, 120));
   }
   Edit1.PaintList(client, painter);

@@ -269,6 +269,18 @@ TEST_F(BestPlayersTest, RendersTheDialog) {
   const auto out = std::filesystem::current_path() / "best_players_dialog.bmp";
   app::WriteBmp24(out.string(), client);
   RecordProperty("picture", out.string());
+
+  // A refused name: the reason fits beside the label, in its own colour.
+  TypeName("[clan] Bob");
+  Key(vk::Enter);
+  platform::TBitmap refused(260, 352);
+  d.Paint(refused);
+  app::WriteBmp24((std::filesystem::current_path() / "best_players_refused.bmp").string(), refused);
+  int reasonPixels = 0;
+  for (int y = 8; y < 22; ++y) {
+    for (int x = 0; x < 260; ++x) reasonPixels += refused.Pixel(x, y) != client.Pixel(x, y);
+  }
+  EXPECT_GT(reasonPixels, 50);
   // The header row is grey, the name box white, the field black, the button's
   // picture at its place.
   EXPECT_EQ(client.Pixel(24 + 140, 51), platform::widgets::colors::BtnFace);
