@@ -118,9 +118,11 @@ class SdlBackend final : public Backend {
                                           : nullptr;
     const std::string message(text);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", message.c_str(), parent) == 0) {
-      // The box ran its own loop; what it covered needs painting again.
+      // The box ran its own loop; what it covered needs painting again, and
+      // without a window manager nobody hands the keyboard back.
       if (main_) main_->RequestPaint();
       for (ModalHost* m : modals_) m->Invalidate();
+      if (parent != nullptr) SDL_SetWindowInputFocus(parent);
       return;
     }
     // No native box here (an X server without core fonts cannot show one):
