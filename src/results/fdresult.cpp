@@ -256,7 +256,11 @@ void TfdResult::KeyDown(int code) {
 }
 
 void TfdResult::TextInput(std::string_view utf8) {
-  if (focus_ == Focus::NameBox && Edit1.Enabled) Edit1.TextInput(utf8);
+  if (focus_ != Focus::NameBox || !Edit1.Enabled) return;
+  // Blanks typed at the start would be trimmed anyway; ignoring them keeps a
+  // Space meant for the next ship from wiping the selected "No name".
+  if (Edit1.SelStart() == 0 && utf8.find_first_not_of(" \t") == std::string_view::npos) return;
+  Edit1.TextInput(utf8);
 }
 
 void TfdResult::MouseDown(int x, int y, bool doubleClick) {

@@ -58,6 +58,7 @@ class BestPlayersTest : public ::testing::Test {
   void ClickOk() { Click(120, 320); }
   void TypeName(const std::string& name) {
     Key('A', {false, true, false});
+    Key(8);
     dialog_->TextInput(name);
   }
   std::string FileBytes() const { return ReadBytes(path_); }
@@ -241,6 +242,8 @@ TEST_F(BestPlayersTest, NameBoxEditsLikeADesktopField) {
   TfdResult& d = Open(10);
   ASSERT_EQ(d.Edit1.SelText(), "No name");  // typing replaces it
   EXPECT_TRUE(backend_.TextInputOn());
+  d.TextInput(" ");  // a Space meant for the game does not wipe it
+  EXPECT_EQ(d.Edit1.SelText(), "No name");
   d.TextInput("Zoë");
   EXPECT_EQ(d.Edit1.Text(), "Zoë");
   Key(8);  // Backspace takes the whole two-byte ë
@@ -257,6 +260,9 @@ TEST_F(BestPlayersTest, NameBoxEditsLikeADesktopField) {
   EXPECT_EQ(d.Edit1.SelText(), "e");
   Key(46);  // Delete
   EXPECT_EQ(d.Edit1.Text(), "Zoy");
+  d.TextInput(" ");  // blanks inside a name are kept
+  EXPECT_EQ(d.Edit1.Text(), "Zo y");
+  Key(8);
   Key(vk::Enter);
   EXPECT_EQ(FileBytes(), "[USES]\nZoy=10\n");
   EXPECT_FALSE(backend_.TextInputOn());  // the disabled box takes no typing

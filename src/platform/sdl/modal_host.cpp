@@ -60,12 +60,26 @@ void ModalHost::Handle(const SDL_Event& e) {
       dirty_ = true;
       break;
     case SDL_KEYDOWN: {
+      const auto sc = static_cast<std::size_t>(e.key.keysym.scancode);
+      const bool pressedHere = sc < pressed_.size() && pressed_[sc];
+      if (e.key.repeat == 0 && sc < pressed_.size()) pressed_.set(sc);
+      // A key still held from the game (Space, say, when a game ends) must
+      // not repeat into the dialog, nor type over its name.
+      heldOver_ = e.key.repeat != 0 && !pressedHere;
+      if (heldOver_) break;
       const int vk = VirtualKey(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (vk != 0 && !(e.key.repeat != 0 && vk == 27)) dialog_->KeyDown(vk);
       dirty_ = true;
       break;
     }
+    case SDL_KEYUP: {
+      const auto sc = static_cast<std::size_t>(e.key.keysym.scancode);
+      if (sc < pressed_.size()) pressed_.reset(sc);
+      heldOver_ = false;
+      break;
+    }
     case SDL_TEXTINPUT:
+      if (heldOver_) break;
       dialog_->TextInput(e.text.text);
       dirty_ = true;
       break;
