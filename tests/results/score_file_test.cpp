@@ -249,6 +249,10 @@ TEST(ScoreFileTest, KilledMidSaveLeavesAWholeFile) {
     const int wait = 1 + static_cast<int>(rng() % 4);
     char byte;
     for (int n = 0; n < wait && ::read(done[0], &byte, 1) == 1; ++n) ++saved;
+    // Spread the kill over the whole save, from its first step to its rename.
+    const auto hit = std::chrono::steady_clock::now() + std::chrono::microseconds(rng() % 3000);
+    while (std::chrono::steady_clock::now() < hit) {
+    }
     ::kill(pid, SIGKILL);
     Reap(pid);
     while (::read(done[0], &byte, 1) == 1) ++saved;  // saves finished before the kill hit
