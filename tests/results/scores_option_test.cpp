@@ -50,6 +50,11 @@ TEST(ScoresOptionTest, EmptyTablePrintsNothingAndCreatesNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
 }
 
+TEST(ScoresOptionTest, TakesNoOtherArgument) {
+  TempDir data;
+  EXPECT_EQ(Vantor(data, "--scores --demo 2>/dev/null").status, 2);
+}
+
 TEST(ScoresOptionTest, OutputErrorGivesStatusOneAndOneLine) {
   TempDir data;
   std::filesystem::create_directories(data.Path() / "vantor");
