@@ -1,6 +1,7 @@
 #include "platform/widgets/combo_box.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/widgets/paint.h"
 

@@ -11,15 +11,15 @@ TStringGrid::TStringGrid(int colCount, int rowCount)
       rowCount_(rowCount),
       cells_(static_cast<std::size_t>(colCount * rowCount)) {}
 
-std::string& TStringGrid::Cells(int col, int row) {
+std::size_t TStringGrid::Index(int col, int row) const {
   if (col < 0 || col >= ColCount() || row < 0 || row >= rowCount_)
     throw std::out_of_range("Grid index out of range");
-  return cells_[static_cast<std::size_t>(row * ColCount() + col)];
+  return static_cast<std::size_t>(row * ColCount() + col);
 }
 
-const std::string& TStringGrid::Cells(int col, int row) const {
-  return const_cast<TStringGrid*>(this)->Cells(col, row);
-}
+std::string& TStringGrid::Cells(int col, int row) { return cells_[Index(col, row)]; }
+
+const std::string& TStringGrid::Cells(int col, int row) const { return cells_[Index(col, row)]; }
 
 void TStringGrid::Paint(TBitmap& target, TextPainter& painter) const {
   TCanvas canvas(target);

@@ -36,6 +36,8 @@ class TStringGrid {
   void Paint(TBitmap& target, TextPainter& painter) const;
 
  private:
+  std::size_t Index(int col, int row) const;
+
   int rowCount_;
   std::vector<std::string> cells_;
 };
