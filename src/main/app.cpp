@@ -8,9 +8,11 @@
 #include <iostream>
 
 #include "game/dtest.h"
+#include "main/game_dialogs.h"
 #include "main/headless_run.h"
 #include "main/options.h"
 #include "platform/sdl/sdl_backend.h"
+#include "results/score_file.h"
 
 namespace app {
 namespace {
@@ -29,7 +31,8 @@ void FillClosedStandardStreams() {
 
 int RunWindowed(const Options& o) {
   std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
-  game::TForm1 form(*backend, nullptr);
+  TGameDialogs dialogs(*backend, results::DefaultScoreFilePath());
+  game::TForm1 form(*backend, &dialogs);
   if (o.demo) form.Demo1Click();
   backend->Run();
   return 0;
@@ -57,6 +60,7 @@ int Main(const std::vector<std::string>& args) {
     return 0;
   }
   try {
+    if (o->scores) return PrintScores(results::DefaultScoreFilePath(), std::cout, std::cerr);
     if (o->headless) return RunHeadless(*o, std::cout, std::cerr);
     return RunWindowed(*o);
   } catch (const std::exception& e) {

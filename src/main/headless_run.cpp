@@ -12,11 +12,13 @@
 #include "game/dtest.h"
 #include "game/random.h"
 #include "main/frame_file.h"
+#include "main/game_dialogs.h"
 #include "main/input_file.h"
 #include "main/key_script.h"
 #include "main/quote.h"
 #include "main/trace.h"
 #include "platform/headless/headless_backend.h"
+#include "results/score_file.h"
 
 namespace app {
 namespace {
@@ -65,8 +67,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const Ti
   game::ResetGlobals();
   game::Rng().SetRunSeed(o.seed);
   platform::HeadlessBackend backend;
-  // No dialogs: a headless run never touches the player's score file.
-  game::TForm1 form(backend, nullptr);
+  // The real dialogs: the table is filled from the player's score file, and
+  // the headless backend closes it at once, so nothing is ever stored.
+  TGameDialogs dialogs(backend, results::DefaultScoreFilePath());
+  game::TForm1 form(backend, &dialogs);
   if (o.demo) form.Demo1Click();
   game::Invulnerable = o.invulnerable;
   backend.Recorder().TakePlays();

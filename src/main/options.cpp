@@ -9,10 +9,12 @@ namespace app {
 
 const char* const kUsage =
     "Usage: vantor [--demo]\n"
+    "       vantor --scores\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
     "              [--trace] [--frames DIR [--frame-every K]]\n"
     "\n"
     "  --demo            the demo pilot flies the ship\n"
+    "  --scores          print the Best Players table, best first, as 'name<TAB>score' lines\n"
     "  --headless        run the game logic without window, sound or waiting\n"
     "  --invulnerable    the ship takes no collision damage, as key 220 toggles in play\n"
     "  --ticks N         number of game ticks to run (headless)\n"
@@ -65,6 +67,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--scores") {
+      o.scores = true;
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--invulnerable") {
@@ -108,6 +112,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   if (o.help) return o;
+  if (o.scores && args.size() != 1) {
+    error = "--scores takes no other argument";
+    return std::nullopt;
+  }
   if (o.headless && o.ticks < 0) {
     error = "--headless needs --ticks N";
     return std::nullopt;

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
   bool help = false;
   bool headless = false;
+  bool scores = false;
   bool demo = false;
   bool invulnerable = false;
   long long ticks = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/bitmap.h"
@@ -8,17 +9,18 @@
 #include "platform/input.h"
 #include "platform/menu.h"
 #include "platform/sound.h"
+#include "platform/text_painter.h"
 #include "platform/timer.h"
 
 namespace platform {
 
 enum class TCursor { None, Arrow };
 
-// A face of the program's one typeface (DejaVu Sans), for dialog text.
-struct TFontSpec {
-  int PixelHeight = 13;  // em height in pixels
-  bool Bold = false;
-  bool Underline = false;
+// The modifier keys held with the last key a dialog was given.
+struct TShiftState {
+  bool Shift = false;
+  bool Ctrl = false;
+  bool Alt = false;
 };
 
 // What the main window hands the backend: the handlers of its messages.
@@ -43,6 +45,8 @@ class ModalWindow {
   virtual void KeyDown(int code) = 0;
   virtual void MouseDown(int x, int y, bool doubleClick) = 0;
   virtual void MouseUp(int x, int y) = 0;
+  // The pointer moved over the dialog (or anywhere, while a button is held).
+  virtual void MouseMove(int /*x*/, int /*y*/) {}
   virtual void TextInput(std::string_view utf8) = 0;
   virtual bool Closed() const = 0;
 };
@@ -50,7 +54,7 @@ class ModalWindow {
 // The one interface through which the game reaches the system: the window,
 // its menu and cursor, the keyboard, sound output, the frame timer's loop
 // and modal dialogs. Two implementations: SDL and headless.
-class Backend : public KeySource {
+class Backend : public KeySource, public TextPainter {
  public:
   ~Backend() override = default;
 
@@ -74,12 +78,17 @@ class Backend : public KeySource {
 
   virtual AudioDevice& Audio() = 0;
 
-  // Dialog text: UTF-8, anti-aliased onto the bitmap with the line's
-  // top-left corner at (x, y); clipped at the bitmap's edges.
-  virtual void DrawText(TBitmap& target, int x, int y, std::string_view utf8, const TFontSpec& font,
-                        TColor color) = 0;
-  // The size of that line: advance width and the font's line height.
-  virtual TSize TextExtent(std::string_view utf8, const TFontSpec& font) = 0;
+  // Dialog text comes from TextPainter.
+
+  // An error message in a system message box over the topmost dialog (or
+  // the main window); returns when the player has dismissed it.
+  virtual void ShowMessage(std::string_view text) = 0;
+  virtual std::string GetClipboardText() = 0;
+  virtual void SetClipboardText(std::string_view utf8) = 0;
+  // Typed text reaches dialogs (TextInput) only while this is on.
+  virtual void SetTextInput(bool on) = 0;
+  // The modifiers held with the key most recently given to a dialog.
+  virtual TShiftState KeyModifiers() const = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -52,6 +53,18 @@ class HeadlessBackend : public Backend {
     return text_.Extent(utf8, font);
   }
 
+  // Message boxes are recorded, not shown; the clipboard is a string.
+  void ShowMessage(std::string_view text) override { messages_.emplace_back(text); }
+  std::string GetClipboardText() override { return clipboard_; }
+  void SetClipboardText(std::string_view utf8) override { clipboard_ = utf8; }
+  void SetTextInput(bool on) override { textInput_ = on; }
+  TShiftState KeyModifiers() const override { return modifiers_; }
+
+  const std::vector<std::string>& Messages() const { return messages_; }
+  bool TextInputOn() const { return textInput_; }
+  // What KeyModifiers reports, for scripted dialog keys.
+  void SetKeyModifiers(TShiftState s) { modifiers_ = s; }
+
   // Scripted keyboard. A key-down also sends the window its key-down message.
   void PressKey(int code);
   void ReleaseKey(int code);
@@ -83,6 +96,10 @@ class HeadlessBackend : public Backend {
   int presentCount_ = 0;
   const TBitmap* lastFrame_ = nullptr;
   TPoint lastPos_{};
+  std::vector<std::string> messages_;
+  std::string clipboard_;
+  bool textInput_ = false;
+  TShiftState modifiers_{};
 };
 
 }  // namespace platform

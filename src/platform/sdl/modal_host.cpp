@@ -61,12 +61,26 @@ void ModalHost::Handle(const SDL_Event& e) {
       dirty_ = true;
       break;
     case SDL_KEYDOWN: {
+      const auto sc = static_cast<std::size_t>(e.key.keysym.scancode);
+      const bool pressedHere = sc < pressed_.size() && pressed_[sc];
+      if (e.key.repeat == 0 && sc < pressed_.size()) pressed_.set(sc);
+      // A key still held from the game (Space, say, when a game ends) must
+      // not repeat into the dialog, nor type over its name.
+      heldOver_ = e.key.repeat != 0 && !pressedHere;
+      if (heldOver_) break;
       const int vk = VirtualKey(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_NUM) != 0);
       if (vk != 0 && !(e.key.repeat != 0 && vk == vk::Escape)) dialog_->KeyDown(vk);
       dirty_ = true;
       break;
     }
+    case SDL_KEYUP: {
+      const auto sc = static_cast<std::size_t>(e.key.keysym.scancode);
+      if (sc < pressed_.size()) pressed_.reset(sc);
+      heldOver_ = false;
+      break;
+    }
     case SDL_TEXTINPUT:
+      if (heldOver_) break;
       dialog_->TextInput(e.text.text);
       dirty_ = true;
       break;
@@ -74,6 +88,10 @@ void ModalHost::Handle(const SDL_Event& e) {
       if (e.button.button != SDL_BUTTON_LEFT) break;
       // Every second click of a run is the double click, as on the desktop.
       dialog_->MouseDown(e.button.x, e.button.y, e.button.clicks >= 2 && e.button.clicks % 2 == 0);
+      dirty_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      dialog_->MouseMove(e.motion.x, e.motion.y);
       dirty_ = true;
       break;
     case SDL_MOUSEBUTTONUP:

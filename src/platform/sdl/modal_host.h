@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <bitset>
+
 #include "platform/backend.h"
 #include "platform/sdl/frame_window.h"
 
@@ -21,6 +23,8 @@ class ModalHost {
   void Handle(const SDL_Event& e);
   // Repaints after input or exposure; dialogs change only through those.
   void Flush();
+  // Something covered the dialog: paint it at the next Flush.
+  void Invalidate() { dirty_ = true; }
 
  private:
   void Paint();
@@ -28,6 +32,8 @@ class ModalHost {
   ModalWindow* dialog_;
   FrameWindow frame_;
   TBitmap client_;
+  std::bitset<SDL_NUM_SCANCODES> pressed_;  // keys that went down in this dialog
+  bool heldOver_ = false;                   // the last key-down came from such a key
   bool focused_ = false;
   bool dirty_ = true;
 };

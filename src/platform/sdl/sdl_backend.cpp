@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_service.h"
+#include "platform/widgets/message_window.h"
 
 namespace platform {
 namespace {
@@ -111,6 +112,46 @@ class SdlBackend final : public Backend {
 
   AudioDevice& Audio() override { return audio_; }
 
+  void ShowMessage(std::string_view text) override {
+    SDL_Window* parent = !modals_.empty() ? modals_.back()->Window()
+                         : main_          ? main_->Window()
+                                          : nullptr;
+    const std::string message(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", message.c_str(), parent) == 0) {
+      // The box ran its own loop; what it covered needs painting again, and
+      // without a window manager nobody hands the keyboard back.
+      if (main_) main_->RequestPaint();
+      for (ModalHost* m : modals_) m->Invalidate();
+      if (parent != nullptr) SDL_SetWindowInputFocus(parent);
+      return;
+    }
+    // No native box here (an X server without core fonts cannot show one):
+    // the same message drawn as one of our own dialogs.
+    widgets::TMessageWindow box(*this, "Vantor", message);
+    RunModal(box);
+  }
+
+  std::string GetClipboardText() override {
+    char* text = SDL_GetClipboardText();
+    std::string out = text != nullptr ? text : "";
+    SDL_free(text);
+    return out;
+  }
+
+  void SetClipboardText(std::string_view utf8) override {
+    SDL_SetClipboardText(std::string(utf8).c_str());
+  }
+
+  void SetTextInput(bool on) override {
+    if (on) {
+      SDL_StartTextInput();
+    } else {
+      SDL_StopTextInput();
+    }
+  }
+
+  TShiftState KeyModifiers() const override { return modifiers_; }
+
   KeySet ReadKeys() override { return main_ ? main_->ReadKeys() : KeySet{}; }
   void DropTaps() override {
     if (main_) main_->DropTaps();
@@ -175,6 +216,12 @@ class SdlBackend final : public Backend {
     }
     const Uint32 id = WindowOf(e);
     if (id == 0) return;
+    if (e.type == SDL_KEYDOWN) {
+      // Taken from the event, not the live state: a burst of queued keys
+      // must each see the modifiers they were pressed with.
+      const Uint16 mod = e.key.keysym.mod;
+      modifiers_ = {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0};
+    }
     for (std::size_t i = 0; i < modals_.size(); ++i) {
       if (modals_[i]->Id() != id) continue;
       // Only the innermost dialog takes input; the ones under it just repaint.
@@ -238,6 +285,7 @@ class SdlBackend final : public Backend {
   std::vector<ModalHost*> modals_;
   TDXTimer* timer_ = nullptr;
   TCursor cursor_ = TCursor::None;
+  TShiftState modifiers_{};
   SDL_Cursor* arrow_ = nullptr;
   bool timerWasEnabled_ = false;
   bool quit_ = false;

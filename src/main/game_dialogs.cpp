@@ -1,0 +1,33 @@
+#include "main/game_dialogs.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "results/fdresult.h"
+
+namespace app {
+
+void TGameDialogs::ShowBestPlayers(int score) {
+  results::ShowBestPlayers(*backend_, scoreFile_, score);
+}
+
+int PrintScores(const std::string& scoreFile, std::ostream& out, std::ostream& err) {
+  // The dialog's own fill, opened as from the menu: score 0, nothing to enter.
+  results::TfdResult table(nullptr, scoreFile);
+  table.PendingScore = 0;
+  table.Ranking = std::make_unique<results::TSizeList>();
+  table.FillTable();
+  errno = 0;
+  for (const auto& [name, score] : table.ShownRows()) out << name << '\t' << score << '\n';
+  out.flush();
+  if (!out) {
+    const int e = errno;
+    err << "vantor: cannot write the table: " << (e != 0 ? std::strerror(e) : "output error")
+        << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "game/dtest.h"
+#include "platform/backend.h"
+
+namespace app {
+
+// The main window's dialogs: the Best Players table over the player's
+// score file. The About box is not part of the game yet and shows nothing.
+class TGameDialogs : public game::TDialogs {
+ public:
+  TGameDialogs(platform::Backend& backend, std::string scoreFile)
+      : backend_(&backend), scoreFile_(std::move(scoreFile)) {}
+
+  void ShowBestPlayers(int score) override;
+  void ShowAboutBox() override {}
+
+ private:
+  platform::Backend* backend_;
+  std::string scoreFile_;
+};
+
+// `vantor --scores`: the table the dialog shows from the menu, best first,
+// "name<TAB>score" a line. Never writes the file. Returns the exit code.
+int PrintScores(const std::string& scoreFile, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,323 @@
+#include "platform/widgets/combo_box.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/widgets/paint.h"
+
+namespace platform::widgets {
+namespace {
+
+constexpr int kBackspace = 8;
+constexpr int kEnd = 35;
+constexpr int kHome = 36;
+constexpr int kLeft = 37;
+constexpr int kUp = 38;
+constexpr int kRight = 39;
+constexpr int kDown = 40;
+constexpr int kInsert = 45;
+constexpr int kDelete = 46;
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kF4 = 115;
+constexpr int kButtonWidth = 16;
+
+bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t PrevChar(const std::string& s, std::size_t pos) {
+  if (pos == 0) return 0;
+  --pos;
+  while (pos > 0 && Continuation(s[pos])) --pos;
+  return pos;
+}
+
+std::size_t NextChar(const std::string& s, std::size_t pos) {
+  if (pos >= s.size()) return s.size();
+  ++pos;
+  while (pos < s.size() && Continuation(s[pos])) ++pos;
+  return pos;
+}
+
+void TComboBox::SetText(const std::string& text) {
+  text_ = text;
+  caret_ = anchor_ = 0;
+  scroll_ = 0;
+}
+
+void TComboBox::SelectAll() {
+  anchor_ = 0;
+  caret_ = text_.size();
+}
+
+void TComboBox::SetDroppedDown(bool dropped) {
+  if (dropped == dropped_) return;
+  dropped_ = dropped;
+  itemIndex_ = -1;
+  if (dropped) {
+    const auto it = std::find(Items.begin(), Items.end(), text_);
+    if (it != Items.end()) itemIndex_ = static_cast<int>(it - Items.begin());
+  }
+}
+
+void TComboBox::Replace(std::string_view with) {
+  const std::size_t start = SelStart();
+  text_.replace(start, SelLength(), with);
+  caret_ = anchor_ = start + with.size();
+  if (OnChange) OnChange();
+}
+
+void TComboBox::MoveCaret(std::size_t pos, bool extend) {
+  caret_ = pos;
+  if (!extend) anchor_ = pos;
+}
+
+void TComboBox::PickItem(int index) {
+  if (index < 0 || index >= static_cast<int>(Items.size())) return;
+  itemIndex_ = index;
+  text_ = Items[static_cast<std::size_t>(index)];
+  SelectAll();
+  if (OnChange) OnChange();
+}
+
+bool TComboBox::KeyDown(int key, TShiftState shift, Backend& system) {
+  if (!Enabled) return false;
+  if ((key == kDown || key == kUp) && shift.Alt) {
+    SetDroppedDown(!dropped_);
+    return true;
+  }
+  if (key == kF4) {
+    SetDroppedDown(!dropped_);
+    return true;
+  }
+  if (dropped_ && (key == kEscape || key == kEnter)) {
+    SetDroppedDown(false);
+    return true;
+  }
+  if (key == kUp || key == kDown) {
+    // Up and Down step through the items, open or not, as the box's text.
+    int index = itemIndex_;
+    if (index < 0) {
+      const auto it = std::find(Items.begin(), Items.end(), text_);
+      index = it != Items.end() ? static_cast<int>(it - Items.begin()) : -1;
+    }
+    if (key == kDown) {
+      PickItem(index + 1);
+    } else if (index > 0) {
+      PickItem(index - 1);
+    }
+    return true;
+  }
+  const bool hasSel = SelLength() > 0;
+  switch (key) {
+    case kLeft:
+      if (hasSel && !shift.Shift) {
+        MoveCaret(SelStart(), false);
+      } else {
+        MoveCaret(PrevChar(text_, caret_), shift.Shift);
+      }
+      return true;
+    case kRight:
+      if (hasSel && !shift.Shift) {
+        MoveCaret(SelStart() + SelLength(), false);
+      } else {
+        MoveCaret(NextChar(text_, caret_), shift.Shift);
+      }
+      return true;
+    case kHome:
+      MoveCaret(0, shift.Shift);
+      return true;
+    case kEnd:
+      MoveCaret(text_.size(), shift.Shift);
+      return true;
+    case kBackspace:
+      if (!hasSel) anchor_ = PrevChar(text_, caret_);
+      if (SelLength() > 0) Replace("");
+      return true;
+    case kDelete:
+      if (shift.Shift && hasSel) system.SetClipboardText(SelText());
+      if (!hasSel) anchor_ = NextChar(text_, caret_);
+      if (SelLength() > 0) Replace("");
+      return true;
+    case kInsert:
+      if (shift.Ctrl && hasSel) system.SetClipboardText(SelText());
+      if (shift.Shift) TextInput(system.GetClipboardText());
+      return true;
+    default:
+      break;
+  }
+  if (!shift.Ctrl || shift.Alt) return false;
+  switch (key) {
+    case 'A':
+      SelectAll();
+      return true;
+    case 'C':
+      if (hasSel) system.SetClipboardText(SelText());
+      return true;
+    case 'X':
+      if (hasSel) {
+        system.SetClipboardText(SelText());
+        Replace("");
+      }
+      return true;
+    case 'V':
+      TextInput(system.GetClipboardText());
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TComboBox::TextInput(std::string_view utf8) {
+  if (!Enabled) return;
+  // One line only: a pasted text ends at its first line break.
+  const std::size_t cut = utf8.find_first_of("\r\n");
+  if (cut != std::string_view::npos) utf8 = utf8.substr(0, cut);
+  if (utf8.empty() && SelLength() == 0) return;
+  Replace(utf8);
+}
+
+TRect TComboBox::ButtonRect() const {
+  return {Bounds.Right - 2 - kButtonWidth, Bounds.Top + 2, Bounds.Right - 2, Bounds.Bottom - 2};
+}
+
+TRect TComboBox::TextRect() const {
+  return {Bounds.Left + 4, Bounds.Top + 3, ButtonRect().Left - 1, Bounds.Bottom - 3};
+}
+
+TRect TComboBox::ListRect() const {
+  const int rows = std::max<int>(1, static_cast<int>(Items.size()));
+  return {Bounds.Left, Bounds.Bottom, Bounds.Right, Bounds.Bottom + rows * ItemHeight + 2};
+}
+
+int TComboBox::TextWidth(std::size_t bytes, TextPainter& painter) const {
+  return bytes == 0 ? 0 : painter.TextExtent(std::string_view(text_).substr(0, bytes), Font).Width;
+}
+
+std::size_t TComboBox::PosAt(int x, TextPainter& painter) const {
+  const int target = x - TextRect().Left + scroll_;
+  std::size_t best = 0;
+  int bestDist = std::abs(target);
+  for (std::size_t p = NextChar(text_, 0); p <= text_.size(); p = NextChar(text_, p)) {
+    const int d = std::abs(TextWidth(p, painter) - target);
+    if (d < bestDist) {
+      best = p;
+      bestDist = d;
+    }
+    if (p == text_.size()) break;
+  }
+  return best;
+}
+
+bool TComboBox::MouseDown(int x, int y, bool doubleClick, TShiftState shift, TextPainter& painter) {
+  if (dropped_) {
+    // A click anywhere while the list is down first closes it.
+    const TRect list = ListRect();
+    if (Contains(list, x, y)) {
+      const int row = (y - list.Top - 1) / ItemHeight;
+      if (row >= 0 && row < static_cast<int>(Items.size())) PickItem(row);
+    }
+    SetDroppedDown(false);
+    return true;
+  }
+  if (!Contains(Bounds, x, y)) return false;
+  if (!Enabled) return true;
+  if (Contains(ButtonRect(), x, y)) {
+    SetDroppedDown(true);
+    return true;
+  }
+  if (doubleClick) {
+    if (OnDblClick) OnDblClick();
+    return true;
+  }
+  MoveCaret(PosAt(x, painter), shift.Shift);
+  dragging_ = true;
+  return true;
+}
+
+void TComboBox::MouseMove(int x, int y, TextPainter& painter) {
+  if (dropped_) {
+    const TRect list = ListRect();
+    if (Contains(list, x, y)) {
+      const int row = (y - list.Top - 1) / ItemHeight;
+      if (row >= 0 && row < static_cast<int>(Items.size())) itemIndex_ = row;
+    }
+    return;
+  }
+  if (dragging_) caret_ = PosAt(x, painter);
+}
+
+void TComboBox::MouseUp() { dragging_ = false; }
+
+void TComboBox::Paint(TBitmap& target, TextPainter& painter) {
+  TCanvas canvas(target);
+  SunkenEdge(target, Bounds);
+  canvas.FillRect({Bounds.Left + 2, Bounds.Top + 2, Bounds.Right - 2, Bounds.Bottom - 2},
+                  Enabled ? colors::White : colors::BtnFace);
+
+  const TRect button = ButtonRect();
+  canvas.FillRect(button, colors::BtnFace);
+  if (dropped_) {
+    Frame(target, button, colors::BtnShadow, colors::BtnShadow);
+  } else {
+    RaisedEdge(target, button);
+  }
+  const int push = dropped_ ? 1 : 0;
+  const int ax = button.Left + (button.Width() - 7) / 2 + push;
+  const int ay = button.Top + (button.Height() - 4) / 2 + push;
+  for (int i = 0; i < 4; ++i)
+    canvas.FillRect({ax + i, ay + i, ax + 7 - i, ay + i + 1},
+                    Enabled ? colors::Black : colors::GrayText);
+
+  const TRect area = TextRect();
+  const int visible = area.Width() - 1;
+  const int full = TextWidth(text_.size(), painter);
+  const int caretX = TextWidth(caret_, painter);
+  if (caretX - scroll_ > visible) scroll_ = caretX - visible;
+  if (caretX < scroll_) scroll_ = caretX;
+  scroll_ = std::max(0, std::min(scroll_, full - visible));
+
+  const int lineHeight = painter.TextExtent("", Font).Height;
+  const int tx = area.Left - scroll_;
+  const int ty = area.Top + (area.Height() - lineHeight) / 2;
+  const bool showSel = Focused && Enabled && SelLength() > 0;
+  if (!showSel) {
+    DrawTextClipped(painter, target, area, tx, ty, text_, Font,
+                    Enabled ? colors::Black : colors::GrayText);
+  } else {
+    const int x0 = std::max(area.Left, tx + TextWidth(SelStart(), painter));
+    const int x1 = std::min(area.Right, tx + TextWidth(SelStart() + SelLength(), painter));
+    const TRect sel{x0, ty, x1, ty + lineHeight};
+    canvas.FillRect(sel, colors::Highlight);
+    DrawTextClipped(painter, target, {area.Left, area.Top, x0, area.Bottom}, tx, ty, text_, Font,
+                    colors::Black);
+    DrawTextClipped(painter, target, {x1, area.Top, area.Right, area.Bottom}, tx, ty, text_, Font,
+                    colors::Black);
+    DrawTextClipped(painter, target, sel, tx, ty, text_, Font, colors::HighlightText);
+  }
+  if (Focused && Enabled) {
+    const int cx = tx + caretX;
+    if (cx >= area.Left && cx < area.Right)
+      canvas.FillRect({cx, ty, cx + 1, ty + lineHeight}, colors::Black);
+  }
+}
+
+void TComboBox::PaintList(TBitmap& target, TextPainter& painter) const {
+  if (!dropped_) return;
+  TCanvas canvas(target);
+  const TRect list = ListRect();
+  canvas.FillRect(list, colors::White);
+  Frame(target, list, colors::Black, colors::Black);
+  const int lineHeight = painter.TextExtent("", Font).Height;
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    const int top = list.Top + 1 + static_cast<int>(i) * ItemHeight;
+    const TRect row{list.Left + 1, top, list.Right - 1, top + ItemHeight};
+    const bool hot = static_cast<int>(i) == itemIndex_;
+    if (hot) canvas.FillRect(row, colors::Highlight);
+    DrawTextClipped(painter, target, row, row.Left + 2, top + (ItemHeight - lineHeight) / 2,
+                    Items[i], Font, hot ? colors::HighlightText : colors::Black);
+  }
+}
+
+}  // namespace platform::widgets

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+#include "platform/text_painter.h"
+
+namespace platform::widgets {
+
+// The classic desktop colours the dialog controls are drawn in.
+namespace colors {
+constexpr TColor Black = RGB(0, 0, 0);
+constexpr TColor White = RGB(255, 255, 255);
+constexpr TColor Yellow = RGB(255, 255, 0);
+constexpr TColor BtnFace = RGB(192, 192, 192);
+constexpr TColor BtnShadow = RGB(128, 128, 128);
+constexpr TColor Silver = RGB(192, 192, 192);
+constexpr TColor Gray = RGB(128, 128, 128);
+constexpr TColor Highlight = RGB(0, 0, 128);
+constexpr TColor HighlightText = RGB(255, 255, 255);
+constexpr TColor GrayText = RGB(128, 128, 128);
+}  // namespace colors
+
+// Text clipped to `clip` (and to the bitmap), anti-aliased over what is
+// already there.
+void DrawTextClipped(TextPainter& painter, TBitmap& target, const TRect& clip, int x, int y,
+                     std::string_view utf8, const TFontSpec& font, TColor color);
+
+// One-pixel lines along the rectangle's edges: `topLeft` on the top and
+// left, `bottomRight` on the bottom and right.
+void Frame(TBitmap& target, const TRect& r, TColor topLeft, TColor bottomRight);
+
+// The two-pixel sunken border of an edit field, inside r.
+void SunkenEdge(TBitmap& target, const TRect& r);
+// The two-pixel raised border of a push button, inside r.
+void RaisedEdge(TBitmap& target, const TRect& r);
+
+bool Contains(const TRect& r, int x, int y);
+
+}  // namespace platform::widgets
