@@ -39,9 +39,9 @@ void WritePicture(const std::string& path, const platform::TBitmap& b) {
   for (int y = 0; y < b.Height(); ++y) {
     for (int x = 0; x < b.Width(); ++x) {
       const platform::TColor c = b.Pixel(x, y);
-      image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(c >> 16),
-                                           static_cast<std::uint8_t>(c >> 8),
-                                           static_cast<std::uint8_t>(c), 255});
+      image.rgba.insert(image.rgba.end(),
+                        {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                         static_cast<std::uint8_t>(c), 255});
     }
   }
   testpng::Write(path, image);
