@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The real program in a real X server (Xvfb), driven through XTEST with
+# xdotool: pause and resume, the menu by keyboard and by mouse, the sound
+# option, the Best Players window, and Exit. Screenshots of each step are
+# left in SHOTS.
+#   tests/e2e/window_test.sh VANTOR SHOTS
+set -euo pipefail
+vantor=$1
+shots=$2
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+# A display of our own, so that runs side by side never meet.
+display=
+for n in $(seq 70 99); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+export DISPLAY=$display
+data=$(mktemp -d)
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+game=
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2> /dev/null || true
+  kill "$xvfb" 2> /dev/null || true
+  rm -rf "$data"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  shot failure
+  exit 1
+}
+# Polls a condition for up to $1 seconds.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq $((limit * 20))); do
+    if "$@"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+shot() { import -window root "$shots/$1.png" 2> /dev/null || true; }
+# A region of the screen as text, to compare two moments.
+region() { import -window root -crop "$1" +repage rgb:- 2> /dev/null | md5sum | cut -c1-32; }
+field() { region 800x600+112+84; }
+bar() { region 300x26+0+0; }
+drop() { region 200x160+0+26; }
+# True when the region changes within a second.
+changes() {
+  local before
+  before=$("$1")
+  wait_for 3 bash -c "[ \"\$($(declare -f region "$1"); $1)\" != '$before' ]"
+}
+still() {
+  local before
+  before=$("$1")
+  sleep 0.5
+  [ "$("$1")" = "$before" ]
+}
+windows() { xwininfo -root -tree 2> /dev/null | grep -c '"Vantor"' || true; }
+window_of_size() { xwininfo -root -tree 2> /dev/null | grep '"Vantor"' | grep -q "$1"; }
+key() { xdotool key --clearmodifiers "$@"; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+wait_for 10 xdpyinfo > /dev/null 2>&1 || wait_for 10 xwininfo -root > /dev/null 2>&1 ||
+  fail "Xvfb did not start"
+black=$(bar)
+bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
+bar_gone() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" = '$black' ]"; }
+
+XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" &
+game=$!
+wait_for 30 window_of_size 1024x768 || fail "no main window"
+# The main window is up; give the opening a moment, then it must move.
+wait_for 5 changes field || fail "the field does not move"
+shot 1-playing
+[ "$(bar)" = "$black" ] || fail "a menu bar shows while playing"
+
+echo "Esc pauses: the menu bar appears and the field stops"
+key Escape
+bar_shows || fail "no menu bar after Esc"
+still field || fail "the field moves while paused"
+shot 2-paused
+
+echo "Esc resumes"
+key Escape
+bar_gone || fail "the menu bar stays after Esc"
+changes field || fail "the field does not move after resuming"
+
+echo "The menu by keyboard: F10, Down opens Game, Enter picks Continue"
+key Escape
+bar_shows || fail "no menu bar"
+key F10
+key Down
+sleep 0.3
+shot 3-keyboard-menu
+key Return
+bar_gone || fail "Continue did not resume"
+changes field || fail "the field does not move after Continue"
+
+echo "The menu by mouse: Sound toggles its check mark and resumes"
+key Escape
+bar_shows || fail "no menu bar"
+click 30 13
+sleep 0.3
+shot 4-game-menu
+checked=$(drop)
+click 60 131
+bar_gone || fail "Sound did not resume"
+key Escape
+bar_shows || fail "no menu bar"
+click 30 13
+sleep 0.3
+shot 5-sound-off
+[ "$(drop)" != "$checked" ] || fail "Sound did not change"
+click 60 131 # back on
+bar_gone || fail "Sound did not resume"
+key Escape
+bar_shows || fail "no menu bar"
+
+echo "Best Players opens its window, Esc closes it and the game goes on"
+click 30 13
+sleep 0.3
+click 60 96
+wait_for 5 window_of_size 260x352 || fail "no Best Players window"
+sleep 0.3
+shot 6-best-players
+key Escape
+wait_for 5 bash -c "! xwininfo -root -tree 2>/dev/null | grep '\"Vantor\"' | grep -q 260x352" ||
+  fail "the Best Players window stays"
+bar_gone || fail "the game did not resume after the table"
+
+echo "Exit ends the program with status 0"
+key Escape
+bar_shows || fail "no menu bar"
+click 30 13
+sleep 0.3
+click 60 166
+status=0
+wait_for 5 bash -c "! kill -0 $game 2>/dev/null" || fail "the program is still running after Exit"
+wait "$game" || status=$?
+game=
+[ "$status" -eq 0 ] || fail "Exit ended with status $status"
+echo "window test passed; screenshots in $shots"
