@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "art/art.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
 #include "core/noise.h"
 #include "core/retouch.h"
 #include "core/rng.h"
 #include "core/vec.h"
-#include "assets/atlas.h"
 
 namespace {
 
