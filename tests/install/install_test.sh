@@ -2,10 +2,10 @@
 # Installs the build into a scratch DESTDIR and checks what a packager gets:
 # exactly the expected files, each accepted by the desktop's own validators,
 # one id throughout, and a program that runs from where it was put.
-#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION BINDIR DATADIR MANDIR DOCDIR
+#   install_test.sh BUILD_DIR SOURCE_DIR APP_ID VERSION HOMEPAGE BINDIR DATADIR MANDIR DOCDIR
 # with the install folders as absolute paths (CMAKE_INSTALL_FULL_*).
 set -euo pipefail
-build=$1 source=$2 id=$3 version=$4 bindir=$5 datadir=$6 mandir=$7 docdir=$8
+build=$1 source=$2 id=$3 version=$4 homepage=$5 bindir=$6 datadir=$7 mandir=$8 docdir=$9
 
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
@@ -37,6 +37,11 @@ done
 extra=$(cd "$dest" && find . -type f | sed 's|^\.||' | sort |
   comm -23 - <(printf '%s\n' "${expected[@]}" | sort))
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
+
+# The About box links the home page; a local one must be among the files.
+if [[ $homepage == file://* ]]; then
+  [ -f "$dest${homepage#file://}" ] || fail "the home page $homepage is not installed"
+fi
 
 echo "== the program"
 "$dest$bindir/vantor" --version
