@@ -154,8 +154,9 @@ std::pair<std::string, int> RunProgram(const std::string& args) {
 
 TEST(HeadlessTest, VersionComesFromTheBuildAndHelpNamesEveryOption) {
   EXPECT_EQ(RunProgram("--version"), std::make_pair("vantor " VANTOR_EXPECTED_VERSION "\n"s, 0));
-  // Help and version win over whatever else is on the line, as is usual.
-  EXPECT_EQ(RunProgram("--demo --version").second, 0);
+  // Help and version win over the rest of a line that parses, as is usual; a line that
+  // would otherwise be refused (--headless without --ticks) shows it without hanging.
+  EXPECT_EQ(RunProgram("--headless --version").second, 0);
   EXPECT_EQ(RunProgram("--version --bogus 2>/dev/null").second, 2);
 
   const auto [help, status] = RunProgram("--help");

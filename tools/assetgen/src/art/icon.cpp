@@ -57,9 +57,9 @@ Layer disc(int size) {
 
 Layer makeIcon(int size) {
   Layer out = disc(size);
-  // Nose to the top-right, as it climbs; at 64 pixels to scale 1 any heading fits the square,
-  // and this diagonal one has room to spare. The small sizes use it, so the ship stays
-  // more than a few grey pixels.
+  // Nose to the top-right, as it climbs. At 64 pixels to scale 1 any heading fits the square;
+  // this diagonal one leaves room, which the small sizes spend on a bigger ship so that it
+  // stays more than a few grey pixels.
   const Layer ship = renderShip(size, -45.0, size / (size <= 32 ? 54.0 : 64.0));
   for (size_t i = 0; i < out.px.size(); ++i) out.px[i] = over(ship.px[i], out.px[i]);
   return out;
