@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick
+  desktop-file-utils appstream man-db groff-base
 )
 
 missing=()

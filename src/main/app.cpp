@@ -48,9 +48,9 @@ int Main(const std::vector<std::string>& args) {
     std::cerr << "vantor: " << error << " (try --help)\n";
     return 2;
   }
-  if (o->help) {
+  if (o->help || o->version) {
     errno = 0;
-    std::cout << kUsage;
+    std::cout << (o->help ? kUsage : kVersionLine);
     if (!std::cout.flush()) {
       std::cerr << "vantor: cannot write to standard output";
       if (errno != 0) std::cerr << ": " << std::strerror(errno);

@@ -12,6 +12,7 @@ const char* const kUsage =
     "       vantor --scores\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
     "              [--trace] [--frames DIR [--frame-every K]]\n"
+    "       vantor --help | --version\n"
     "\n"
     "  --demo            the demo pilot flies the ship\n"
     "  --scores          print the Best Players table, best first, as 'name<TAB>score' lines\n"
@@ -23,7 +24,10 @@ const char* const kUsage =
     "  --trace           print one JSON line of game state after every tick\n"
     "  --frames DIR      write the composed 800x600 frame as a BMP file into DIR\n"
     "  --frame-every K   write every K-th frame (default 1)\n"
-    "  --help            show this text\n";
+    "  --help            show this text\n"
+    "  --version         print the version\n";
+
+const char* const kVersionLine = "vantor " VANTOR_VERSION "\n";
 
 namespace {
 
@@ -65,6 +69,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     const std::string& a = args[i];
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--scores") {
@@ -111,7 +117,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
-  if (o.help) return o;
+  if (o.help || o.version) return o;
   if (o.scores && args.size() != 1) {
     error = "--scores takes no other argument";
     return std::nullopt;

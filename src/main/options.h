@@ -9,6 +9,7 @@ namespace app {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool scores = false;
   bool demo = false;
@@ -25,5 +26,7 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;
+// "vantor X.Y.Z" and a newline, for --version.
+extern const char* const kVersionLine;
 
 }  // namespace app

@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "main/headless_run.h"
 #include "main/key_script.h"
 #include "main/options.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -135,6 +139,38 @@ TEST(HeadlessTest, CommandLineExitCodes) {
                 (bin + " --headless --ticks 3 --keys " + keys.string() + " 2> /dev/null").c_str())),
             2);
   std::filesystem::remove(keys);
+}
+
+// Standard output and status of the program run through the shell.
+std::pair<std::string, int> RunProgram(const std::string& args) {
+  FILE* pipe = ::popen(("'" VANTOR_BINARY "' " + args).c_str(), "r");
+  if (pipe == nullptr) return {"", -1};
+  std::string out;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  const int status = ::pclose(pipe);
+  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(HeadlessTest, VersionComesFromTheBuildAndHelpNamesEveryOption) {
+  EXPECT_EQ(RunProgram("--version"), std::make_pair("vantor " VANTOR_EXPECTED_VERSION "\n"s, 0));
+  // Help and version win over the rest of a line that parses, as is usual; a line that
+  // would otherwise be refused (--headless without --ticks) shows it without hanging.
+  EXPECT_EQ(RunProgram("--headless --version").second, 0);
+  EXPECT_EQ(RunProgram("--version --bogus 2>/dev/null").second, 2);
+
+  const auto [help, status] = RunProgram("--help");
+  EXPECT_EQ(status, 0);
+  for (const std::string option :
+       {"--demo", "--scores", "--headless", "--invulnerable", "--ticks", "--seed", "--keys",
+        "--trace", "--frames", "--frame-every", "--help", "--version"}) {
+    // An option the parser knows...
+    std::string error;
+    app::ParseOptions({option}, error);
+    EXPECT_EQ(error.find("unknown argument"), std::string::npos) << option;
+    // ...is explained on a line of its own in the help.
+    EXPECT_NE(help.find("\n  " + option + " "), std::string::npos) << option;
+  }
 }
 
 }  // namespace

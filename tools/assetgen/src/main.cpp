@@ -5,9 +5,11 @@
 #include <string>
 
 #include "art/art.h"
+#include "art/icon.h"
 #include "assets/atlas.h"
 #include "core/bmp.h"
 #include "core/palette.h"
+#include "core/png.h"
 #include "sound/effects.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
   try {
     const std::filesystem::path dir(argv[1]);
     std::filesystem::create_directories(dir / "sounds");
+    std::filesystem::create_directories(dir / "icons");
     const Palette& pal = Palette::shared();
 
     Indexed atlas(assets::kAtlasW, assets::kAtlasH, pal);
@@ -36,6 +39,10 @@ int main(int argc, char** argv) {
     writeBmp((dir / "about.bmp").string(), makeAbout(pal));
     writeBmp((dir / "results.bmp").string(), makeResultsPicture(pal));
     writeBmp((dir / "ok.bmp").string(), makeOkButton(pal));
+
+    // The desktop icons: installed, not carried in the program.
+    for (int size : kIconSizes)
+      writePng((dir / "icons" / (std::to_string(size) + ".png")).string(), makeIcon(size));
 
     for (const Effect& e : makeEffects())
       writeWav((dir / "sounds" / e.file).string(), e.format, e.samples);
