@@ -31,6 +31,10 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   shot failure
+  echo "-- the program's output:"
+  tail -n 20 "$shots/vantor.log" 2> /dev/null || true
+  echo "-- windows:"
+  xwininfo -root -tree 2> /dev/null | grep -i vantor || true
   exit 1
 }
 # Polls a condition for up to $1 seconds.
@@ -72,9 +76,10 @@ black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 bar_gone() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" = '$black' ]"; }
 
-XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" &
+XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" > "$shots/vantor.log" 2>&1 &
 game=$!
 wait_for 30 window_of_size 1024x768 || fail "no main window"
+main=$(xdotool search --onlyvisible --name '^Vantor$' | head -1)
 # The main window is up; give the opening a moment, then it must move.
 wait_for 5 changes field || fail "the field does not move"
 shot 1-playing
@@ -135,6 +140,9 @@ wait_for 5 bash -c "! xwininfo -root -tree 2>/dev/null | grep '\"Vantor\"' | gre
 bar_gone || fail "the game did not resume after the table"
 
 echo "Exit ends the program with status 0"
+# The game hands the keyboard back to its window when a dialog closes; with
+# no window manager here, wait until X has done so before the next key.
+xdotool windowfocus --sync "$main" 2> /dev/null || true
 key Escape
 bar_shows || fail "no menu bar"
 click 30 13
