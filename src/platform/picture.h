@@ -27,6 +27,8 @@ TPalettedImage DecodeBmp8(std::span<const std::uint8_t> file);
 // A picture holder: a bitmap that is never shown itself.
 struct TImage {
   TBitmap Bitmap;
+  // Its cells as sprites, for drawing them 1:1 with the key left out.
+  mutable TSpriteSheet Sprites;
 };
 
 }  // namespace platform
