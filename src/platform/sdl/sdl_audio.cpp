@@ -9,6 +9,31 @@
 #include "platform/sdl/mixer_volume.h"
 
 namespace platform::sdl {
+namespace {
+
+// The mixer does not tell which device it opened; it is the one of ours
+// that plays right after the opening.
+SDL_AudioDeviceID MixerDevice() {
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+  }
+  return 0;
+}
+
+Uint32 WakeEvent() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// Runs on the mixer's thread: wakes the loop so it can pause the device.
+void ChannelFinished(int) {
+  if (WakeEvent() == static_cast<Uint32>(-1)) return;
+  SDL_Event e{};
+  e.type = WakeEvent();
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
@@ -21,7 +46,17 @@ void SdlAudioDevice::Open() {
     throw std::runtime_error(message);
   }
   channelItem_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
+  device_ = MixerDevice();
+  paused_ = false;
+  WakeEvent();
+  Mix_ChannelFinished(ChannelFinished);
   open_ = true;
+}
+
+void SdlAudioDevice::PauseWhenSilent() {
+  if (!open_ || paused_ || device_ == 0 || Mix_Playing(-1) != 0) return;
+  SDL_PauseAudioDevice(device_, 1);
+  paused_ = true;
 }
 
 void SdlAudioDevice::Close() {
@@ -62,6 +97,10 @@ void SdlAudioDevice::Play(int item, int volume) {
     return;
   const int channel = FreeChannel();
   if (channel < 0) return;
+  if (paused_) {
+    SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+  }
   // The mixer multiplies chunk and channel volumes; the chunk stays at full
   // volume and each copy's channel carries the item's volume.
   Mix_Volume(channel, MixerVolume(volume));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_audio.h>
+
 #include <vector>
 
 #include "platform/sound.h"
@@ -24,6 +26,10 @@ class SdlAudioDevice : public AudioDevice {
   void SetVolume(int item, int volume) override;
 
   bool IsOpen() const { return open_; }
+  // Pauses the device while no effect sounds, so the mixer stops mixing
+  // silence; Play resumes it. Called by the loop before it waits.
+  void PauseWhenSilent();
+  bool Paused() const { return paused_; }
   // The item last started on each channel (-1 for none).
   const std::vector<int>& ChannelItems() const { return channelItem_; }
 
@@ -37,6 +43,8 @@ class SdlAudioDevice : public AudioDevice {
   int FreeChannel();
 
   bool open_ = false;
+  bool paused_ = false;
+  SDL_AudioDeviceID device_ = 0;
   std::vector<Mix_Chunk*> chunks_;
   std::vector<int> channelItem_;
 };

@@ -222,6 +222,7 @@ class SdlBackend final : public Backend {
       Idle();
       TrackTimerEnabled();
 
+      audio_.PauseWhenSilent();
       const int wait = main_ ? sdl::WaitMilliseconds(*timer_, Active(), Clock::now()) : -1;
       SDL_Event e;
       const bool got = wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
