@@ -181,6 +181,32 @@ TEST_F(SdlAudioTest, DevicePausesWhileSilentAndResumesOnThePlayThatNeedsIt) {
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+TEST_F(SdlAudioTest, DeferredOpeningWaitsWithItsRecordingsUntilAsked) {
+  device_.DeferOpening();
+  TDXSound sound(device_);
+  TDXWaveList list(sound);
+  list.Add(long_);
+  sound.Initialize();
+  EXPECT_FALSE(device_.IsOpen());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  list.Play(0);  // nothing to play on yet
+  device_.OpenDeferred();
+  ASSERT_TRUE(device_.IsOpen());
+  list.Play(0);
+  EXPECT_EQ(ChannelsPlaying(device_, 0), 1);
+}
+
+TEST_F(SdlAudioTest, DeferredOpeningThatFailsLeavesTheGameSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  device_.DeferOpening();
+  device_.Open();
+  device_.Load(0, long_);
+  device_.OpenDeferred();
+  EXPECT_FALSE(device_.IsOpen());
+  device_.Play(0, 0);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 TEST_F(SdlAudioTest, WaveListSkipsPlaysBeforeTheDeviceStarts) {
   TDXSound sound(device_);
   TDXWaveList list(sound);

@@ -38,6 +38,29 @@ void ChannelFinished(int) {
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
 void SdlAudioDevice::Open() {
+  if (deferOpen_) {
+    openWanted_ = true;
+    return;
+  }
+  OpenNow();
+}
+
+void SdlAudioDevice::OpenDeferred() {
+  deferOpen_ = false;
+  if (!openWanted_) return;
+  openWanted_ = false;
+  try {
+    OpenNow();
+  } catch (const std::runtime_error&) {
+    waiting_.clear();
+    return;
+  }
+  for (std::size_t item = 0; item < waiting_.size(); ++item)
+    Load(static_cast<int>(item), waiting_[item]);
+  waiting_.clear();
+}
+
+void SdlAudioDevice::OpenNow() {
   if (open_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
   if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
@@ -60,6 +83,8 @@ void SdlAudioDevice::PauseWhenSilent() {
 }
 
 void SdlAudioDevice::Close() {
+  openWanted_ = false;
+  waiting_.clear();
   if (!open_) return;
   open_ = false;
   Mix_HaltChannel(-1);
@@ -73,6 +98,12 @@ void SdlAudioDevice::Close() {
 }
 
 void SdlAudioDevice::Load(int item, std::span<const std::uint8_t> wave) {
+  if (openWanted_ && item >= 0) {
+    if (static_cast<std::size_t>(item) >= waiting_.size())
+      waiting_.resize(static_cast<std::size_t>(item) + 1);
+    waiting_[item] = wave;
+    return;
+  }
   if (!open_ || item < 0) return;
   if (static_cast<std::size_t>(item) >= chunks_.size())
     chunks_.resize(static_cast<std::size_t>(item) + 1, nullptr);

@@ -2,6 +2,8 @@
 
 #include <SDL_audio.h>
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/sound.h"
@@ -26,6 +28,11 @@ class SdlAudioDevice : public AudioDevice {
   void SetVolume(int item, int volume) override;
 
   bool IsOpen() const { return open_; }
+  // From here on Open only notes the wish, and recordings wait with it,
+  // until OpenDeferred: the window need not wait for the sound device. A
+  // device that then fails to start leaves the game silent.
+  void DeferOpening() { deferOpen_ = true; }
+  void OpenDeferred();
   // Pauses the device while no effect sounds, so the mixer stops mixing
   // silence; Play resumes it. Called by the loop before it waits.
   void PauseWhenSilent();
@@ -42,7 +49,12 @@ class SdlAudioDevice : public AudioDevice {
  private:
   int FreeChannel();
 
+  void OpenNow();
+
   bool open_ = false;
+  bool deferOpen_ = false;
+  bool openWanted_ = false;
+  std::vector<std::span<const std::uint8_t>> waiting_;  // recordings loaded on opening
   bool paused_ = false;
   SDL_AudioDeviceID device_ = 0;
   std::vector<Mix_Chunk*> chunks_;

@@ -56,6 +56,8 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(std::string("video: ") + SDL_GetError());
+    // The sound device starts once the first frame is on the screen.
+    audio_.DeferOpening();
   }
 
   ~SdlBackend() override {
@@ -78,7 +80,12 @@ class SdlBackend final : public Backend {
   }
 
   void Present(const TBitmap& frame, int x, int y) override {
-    if (main_) main_->Present(frame, x, y);
+    if (!main_) return;
+    main_->Present(frame, x, y);
+    if (!audioStarted_) {
+      audioStarted_ = true;
+      audio_.OpenDeferred();
+    }
   }
 
   void SetCursor(TCursor cursor) override {
@@ -242,6 +249,7 @@ class SdlBackend final : public Backend {
   SDL_Cursor* arrow_ = nullptr;
   bool timerWasEnabled_ = false;
   bool quit_ = false;
+  bool audioStarted_ = false;
 };
 
 }  // namespace
