@@ -62,14 +62,21 @@ void TCanvas::CopyRect(const TRect& dst, const TBitmap& source, const TRect& src
     return;
   }
 
+  // The source column of each target column, worked out once rather than
+  // with a division per pixel; -1 where it falls outside the source.
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<std::size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    const int sx = srcX(x);
+    columns[static_cast<std::size_t>(x - x0)] = sx >= 0 && sx < source.Width() ? sx : -1;
+  }
   for (int y = y0; y < y1; ++y) {
     const int sy = srcY(y);
     if (sy < 0 || sy >= source.Height()) continue;
     const TColor* in = source.Row(sy);
-    TColor* row = out.Row(y);
-    for (int x = x0; x < x1; ++x) {
-      const int sx = srcX(x);
-      if (sx >= 0 && sx < source.Width()) row[x] = in[sx];
+    TColor* row = out.Row(y) + x0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i] >= 0) row[i] = in[columns[i]];
     }
   }
 }
@@ -177,6 +184,12 @@ void TCanvas::Stamp(int cx, int cy) {
   }
   const int lo = -(w - 1) / 2;
   const int hi = w / 2;
+  if (w == 3 && cx + lo >= 0 && cy + lo >= 0 && cx + hi < target_->Width() &&
+      cy + hi < target_->Height()) {
+    // The three-pixel tip is the whole square, as the test below finds.
+    for (int y = cy + lo; y <= cy + hi; ++y) std::fill_n(target_->Row(y) + cx + lo, 3, Pen.Color);
+    return;
+  }
   // Measured in half pixels: the tip's centre lies half a pixel off for even widths.
   const int centre2 = (w % 2 == 0) ? 1 : 0;
   const int limit = w * w + 1;
