@@ -181,6 +181,30 @@ TEST_F(SdlAudioTest, DevicePausesWhileSilentAndResumesOnThePlayThatNeedsIt) {
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+TEST_F(SdlAudioTest, SuspendedDeviceStopsAndTheNextPlayOpensItAgain) {
+  OpenWithItems();
+  device_.Play(0, 0);
+  device_.SuspendWhenSilent();  // still sounding: stays
+  EXPECT_FALSE(device_.Suspended());
+  Mix_HaltChannel(-1);
+  device_.SuspendWhenSilent();
+  EXPECT_TRUE(device_.Suspended());
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);  // the mixer is closed
+  device_.PauseWhenSilent();
+  EXPECT_FALSE(device_.Paused());
+
+  device_.Play(1, -1200);
+  EXPECT_FALSE(device_.Suspended());
+  EXPECT_TRUE(AnyDevicePlaying());
+  EXPECT_EQ(ChannelsPlaying(device_, 1), 1);
+  // Suspended again, then closed for good: nothing is left open.
+  Mix_HaltChannel(-1);
+  device_.SuspendWhenSilent();
+  device_.Close();
+  EXPECT_FALSE(device_.IsOpen());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 TEST_F(SdlAudioTest, DeferredOpeningWaitsWithItsRecordingsUntilAsked) {
   device_.DeferOpening();
   TDXSound sound(device_);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -77,9 +78,38 @@ void SdlAudioDevice::OpenNow() {
 }
 
 void SdlAudioDevice::PauseWhenSilent() {
-  if (!open_ || paused_ || device_ == 0 || Mix_Playing(-1) != 0) return;
+  if (!open_ || paused_ || suspended_ || device_ == 0 || Mix_Playing(-1) != 0) return;
   SDL_PauseAudioDevice(device_, 1);
   paused_ = true;
+}
+
+void SdlAudioDevice::SuspendWhenSilent() {
+  if (!open_ || suspended_ || Mix_Playing(-1) != 0) return;
+  Mix_QuerySpec(&rate_, &format_, &channels_);
+  Mix_CloseAudio();
+  suspended_ = true;
+  paused_ = false;
+  device_ = 0;
+}
+
+bool SdlAudioDevice::Resume() {
+  if (!suspended_) return true;
+  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (rate != rate_ || format != format_ || channels != channels_) {
+    // The recordings were converted for the old format: no sound rather than noise.
+    Mix_CloseAudio();
+    return false;
+  }
+  Mix_AllocateChannels(static_cast<int>(channelItem_.size()));
+  std::fill(channelItem_.begin(), channelItem_.end(), -1);
+  Mix_ChannelFinished(ChannelFinished);
+  device_ = MixerDevice();
+  suspended_ = false;
+  return true;
 }
 
 void SdlAudioDevice::Close() {
@@ -87,6 +117,17 @@ void SdlAudioDevice::Close() {
   waiting_.clear();
   if (!open_) return;
   open_ = false;
+  if (suspended_) {
+    // The mixer is closed already; only the recordings and the subsystem remain.
+    suspended_ = false;
+    for (Mix_Chunk* chunk : chunks_) {
+      if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
+    channelItem_.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
   Mix_HaltChannel(-1);
   for (Mix_Chunk* chunk : chunks_) {
     if (chunk != nullptr) Mix_FreeChunk(chunk);
@@ -126,6 +167,7 @@ void SdlAudioDevice::Play(int item, int volume) {
   if (!open_ || item < 0 || static_cast<std::size_t>(item) >= chunks_.size() ||
       chunks_[item] == nullptr)
     return;
+  if (!Resume()) return;
   const int channel = FreeChannel();
   if (channel < 0) return;
   if (paused_) {
@@ -139,7 +181,7 @@ void SdlAudioDevice::Play(int item, int volume) {
 }
 
 void SdlAudioDevice::SetVolume(int item, int volume) {
-  if (!open_) return;
+  if (!open_ || suspended_) return;
   const int mixer = MixerVolume(volume);
   for (std::size_t c = 0; c < channelItem_.size(); ++c) {
     if (channelItem_[c] == item && Mix_Playing(static_cast<int>(c)) != 0)

@@ -37,6 +37,10 @@ class SdlAudioDevice : public AudioDevice {
   // silence; Play resumes it. Called by the loop before it waits.
   void PauseWhenSilent();
   bool Paused() const { return paused_; }
+  // Closes the device while no effect sounds, so not even its thread runs,
+  // for the long sleeps of a paused or inactive game; Play opens it again.
+  void SuspendWhenSilent();
+  bool Suspended() const { return suspended_; }
   // The item last started on each channel (-1 for none).
   const std::vector<int>& ChannelItems() const { return channelItem_; }
 
@@ -48,6 +52,8 @@ class SdlAudioDevice : public AudioDevice {
 
  private:
   int FreeChannel();
+  // Opens a suspended device again; false when it cannot sound as before.
+  bool Resume();
 
   void OpenNow();
 
@@ -56,6 +62,10 @@ class SdlAudioDevice : public AudioDevice {
   bool openWanted_ = false;
   std::vector<std::span<const std::uint8_t>> waiting_;  // recordings loaded on opening
   bool paused_ = false;
+  bool suspended_ = false;
+  int rate_ = 0;  // what the recordings were converted for
+  Uint16 format_ = 0;
+  int channels_ = 0;
   SDL_AudioDeviceID device_ = 0;
   std::vector<Mix_Chunk*> chunks_;
   std::vector<int> channelItem_;

@@ -229,8 +229,13 @@ class SdlBackend final : public Backend {
       Idle();
       TrackTimerEnabled();
 
-      audio_.PauseWhenSilent();
       const int wait = main_ ? sdl::WaitMilliseconds(*timer_, Active(), Clock::now()) : -1;
+      // Between ticks the device pauses; for a sleep without end it closes.
+      if (wait < 0) {
+        audio_.SuspendWhenSilent();
+      } else {
+        audio_.PauseWhenSilent();
+      }
       SDL_Event e;
       const bool got = wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
       if (!got) continue;
