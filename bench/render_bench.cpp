@@ -20,6 +20,41 @@ void BM_PlainFrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFrameCopy);
 
+// Every large-rock cell drawn once at a spread of places, some cut by the
+// field's edges: through a scratch bitmap and a key test per pixel (the way
+// every sprite went before), and as prepared opaque runs.
+template <bool Spans>
+void SpriteCells(benchmark::State& state) {
+  bench::Game g;
+  const game::TImage& atlas = *g.Atlas();
+  platform::TBitmap field(800, 600);
+  platform::TCanvas canvas(field);
+  platform::TBitmap scratch;
+  scratch.Transparent = true;
+  const assets::Strip& strip = assets::kLargeRock;
+  for (auto _ : state) {
+    for (int n = 0; n < strip.frames; ++n) {
+      const assets::Rect c = strip.cell(n);
+      const platform::TRect src{c.left, c.top, c.right, c.bottom};
+      const int x = (n * 97) % 840 - 20;
+      const int y = (n * 61) % 640 - 20;
+      if constexpr (Spans) {
+        canvas.DrawSprite(x, y, atlas.Sprites.Cell(atlas.Bitmap, src));
+      } else {
+        scratch.SetSize(src.Width(), src.Height());
+        platform::TCanvas(scratch).CopyRect({0, 0, src.Width(), src.Height()}, atlas.Bitmap, src);
+        canvas.Draw(x, y, scratch);
+      }
+    }
+    benchmark::DoNotOptimize(field.Data());
+  }
+  state.counters["sprites"] = strip.frames;
+}
+void BM_SpritesThroughScratchBitmap(benchmark::State& state) { SpriteCells<false>(state); }
+void BM_SpritesAsSpans(benchmark::State& state) { SpriteCells<true>(state); }
+BENCHMARK(BM_SpritesThroughScratchBitmap);
+BENCHMARK(BM_SpritesAsSpans);
+
 void BM_RenderWithRocks(benchmark::State& state) {
   bench::Game g;
   g.Empty();

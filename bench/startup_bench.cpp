@@ -11,7 +11,7 @@ namespace {
 void BM_DecodeEmbeddedPictures(benchmark::State& state) {
   for (auto _ : state) {
     for (const char* name : {"atlas.bmp", "birth.bmp", "backdrop.bmp"}) {
-      platform::TBitmap b = platform::DecodeBmp8(assets::EmbeddedAsset(name)).ToBitmap();
+      platform::TBitmap b = platform::DecodeBmp8Bitmap(assets::EmbeddedAsset(name));
       benchmark::DoNotOptimize(b.Data());
     }
   }

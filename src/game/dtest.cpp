@@ -14,7 +14,7 @@ namespace {
 using platform::TCursor;
 
 platform::TBitmap LoadPicture(const char* name) {
-  return platform::DecodeBmp8(assets::EmbeddedAsset(name)).ToBitmap();
+  return platform::DecodeBmp8Bitmap(assets::EmbeddedAsset(name));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/rocket.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -89,12 +90,22 @@ void TRocket::CheckCollisions(TList& list) {
       {cx + hx, cy - hy},
   }};
 
+  // A box that does not overlap the probes' box holds none of them.
+  int minX = probes[0].X, maxX = probes[0].X, minY = probes[0].Y, maxY = probes[0].Y;
+  for (const auto& p : probes) {
+    minX = std::min(minX, p.X);
+    maxX = std::max(maxX, p.X);
+    minY = std::min(minY, p.Y);
+    maxY = std::max(maxY, p.Y);
+  }
   for (int i = 0; i < list.Count(); ++i) {
     TTor& e = *list[i];
-    const Contact kind = ContactKind(e);
-    if (kind == Contact::None) continue;
     TRect bounds;
     e.GetBounds(bounds);
+    if (!(bounds.Left < maxX && minX < bounds.Right && bounds.Top < maxY && minY < bounds.Bottom))
+      continue;
+    const Contact kind = ContactKind(e);
+    if (kind == Contact::None) continue;
     bool touching = false;
     for (const auto& p : probes) {
       if (PointInRect(p.X, p.Y, bounds)) {

@@ -69,7 +69,14 @@ TRect TTor::ExplosionRect(int frame) { return ToRect(assets::kExplosion.cell(fra
 
 void TTor::DrawImage(TCanvas& canvas, const TRect& src, int x, int y, int w, int h) {
   if (Image == nullptr) return;
-  if (Buffer) {
+  const TBitmap& picture = Image->Bitmap;
+  const bool unscaled = w == src.Width() && h == src.Height();
+  const bool inside = src.Left >= 0 && src.Top >= 0 && src.Right <= picture.Width() &&
+                      src.Bottom <= picture.Height();
+  if (Buffer && unscaled && inside) {
+    // The same pixels as the buffer route, without a copy and a key test per pixel.
+    canvas.DrawSprite(x, y, Image->Sprites.Cell(picture, src));
+  } else if (Buffer) {
     Buffer->SetSize(w, h);
     TCanvas(*Buffer).CopyRect({0, 0, w, h}, Image->Bitmap, src);
     canvas.Draw(x, y, *Buffer);

@@ -1,14 +1,21 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 namespace platform {
 
+std::uint64_t TBitmap::TStamp::Next() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 void TBitmap::SetSize(int width, int height) {
+  if (width != width_ || height != height_) stamp_ = TStamp();
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   const std::size_t needed = static_cast<std::size_t>(width_) * height_;
@@ -16,6 +23,7 @@ void TBitmap::SetSize(int width, int height) {
 }
 
 void TBitmap::Fill(TColor c) {
+  stamp_ = TStamp();
   std::fill_n(pixels_.begin(), static_cast<std::size_t>(width_) * height_, c);
 }
 
@@ -54,14 +62,21 @@ void TCanvas::CopyRect(const TRect& dst, const TBitmap& source, const TRect& src
     return;
   }
 
+  // The source column of each target column, worked out once rather than
+  // with a division per pixel; -1 where it falls outside the source.
+  thread_local std::vector<int> columns;
+  columns.resize(static_cast<std::size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x) {
+    const int sx = srcX(x);
+    columns[static_cast<std::size_t>(x - x0)] = sx >= 0 && sx < source.Width() ? sx : -1;
+  }
   for (int y = y0; y < y1; ++y) {
     const int sy = srcY(y);
     if (sy < 0 || sy >= source.Height()) continue;
     const TColor* in = source.Row(sy);
-    TColor* row = out.Row(y);
-    for (int x = x0; x < x1; ++x) {
-      const int sx = srcX(x);
-      if (sx >= 0 && sx < source.Width()) row[x] = in[sx];
+    TColor* row = out.Row(y) + x0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i] >= 0) row[i] = in[columns[i]];
     }
   }
 }
@@ -89,6 +104,67 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
   }
 }
 
+void TCanvas::DrawSprite(int x, int y, const TSprite& sprite) {
+  TBitmap& out = *target_;
+  const int x0 = std::max(x, 0) - x;
+  const int x1 = std::min(x + sprite.width_, out.Width()) - x;
+  const int y0 = std::max(y, 0);
+  const int y1 = std::min(y + sprite.height_, out.Height());
+  if (x0 >= x1) return;
+  for (int yy = y0; yy < y1; ++yy) {
+    TColor* row = out.Row(yy);
+    const std::size_t first = sprite.rowRuns_[static_cast<std::size_t>(yy - y)];
+    const std::size_t last = sprite.rowRuns_[static_cast<std::size_t>(yy - y) + 1];
+    for (std::size_t i = first; i < last; ++i) {
+      const TSprite::TRun& run = sprite.runs_[i];
+      const int from = std::max(run.X, x0);
+      const int to = std::min(run.X + run.Length, x1);
+      if (from >= to) continue;
+      std::memcpy(row + x + from, sprite.pixels_.data() + run.Offset + (from - run.X),
+                  static_cast<std::size_t>(to - from) * sizeof(TColor));
+    }
+  }
+}
+
+TSprite::TSprite(const TBitmap& sheet, const TRect& cell)
+    : width_(cell.Width()), height_(cell.Height()) {
+  if (width_ <= 0 || height_ <= 0) {
+    width_ = height_ = 0;
+    rowRuns_.assign(1, 0);
+    return;
+  }
+  const TColor key = sheet.Pixel(cell.Left, cell.Bottom - 1);
+  rowRuns_.reserve(static_cast<std::size_t>(height_) + 1);
+  for (int y = 0; y < height_; ++y) {
+    rowRuns_.push_back(runs_.size());
+    const TColor* in = sheet.Row(cell.Top + y) + cell.Left;
+    for (int x = 0; x < width_;) {
+      if (in[x] == key) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width_ && in[x] != key) ++x;
+      runs_.push_back({start, x - start, pixels_.size()});
+      pixels_.insert(pixels_.end(), in + start, in + x);
+    }
+  }
+  rowRuns_.push_back(runs_.size());
+}
+
+const TSprite& TSpriteSheet::Cell(const TBitmap& sheet, const TRect& cell) {
+  if (sheet.Stamp() != stamp_) {
+    cells_.clear();
+    stamp_ = sheet.Stamp();
+  }
+  const auto part = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+  const std::uint64_t key =
+      part(cell.Left) | part(cell.Top) << 16 | part(cell.Right) << 32 | part(cell.Bottom) << 48;
+  auto it = cells_.find(key);
+  if (it == cells_.end()) it = cells_.emplace(key, TSprite(sheet, cell)).first;
+  return it->second;
+}
+
 void TCanvas::FillRect(const TRect& r, TColor c) {
   TBitmap& out = *target_;
   const int x0 = std::max(r.Left, 0);
@@ -108,6 +184,12 @@ void TCanvas::Stamp(int cx, int cy) {
   }
   const int lo = -(w - 1) / 2;
   const int hi = w / 2;
+  if (w == 3 && cx + lo >= 0 && cy + lo >= 0 && cx + hi < target_->Width() &&
+      cy + hi < target_->Height()) {
+    // The three-pixel tip is the whole square, as the test below finds.
+    for (int y = cy + lo; y <= cy + hi; ++y) std::fill_n(target_->Row(y) + cx + lo, 3, Pen.Color);
+    return;
+  }
   // Measured in half pixels: the tip's centre lies half a pixel off for even widths.
   const int centre2 = (w % 2 == 0) ? 1 : 0;
   const int limit = w * w + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -22,6 +23,7 @@ constexpr TColor FromBGR(std::uint32_t bgr) {
 }
 
 class TCanvas;
+class TSprite;
 
 // A 32-bit bitmap. With Transparent set, drawing it leaves out every pixel
 // of its bottom-left pixel's colour.
@@ -50,7 +52,23 @@ class TBitmap {
 
   void Fill(TColor c);
 
+  // Changes whenever the bitmap is assigned, resized or filled, so what was
+  // prepared from it (sprites) can tell it is out of date.
+  std::uint64_t Stamp() const { return stamp_.Value; }
+
  private:
+  struct TStamp {
+    TStamp() : Value(Next()) {}
+    TStamp(const TStamp&) : Value(Next()) {}
+    TStamp& operator=(const TStamp&) {
+      Value = Next();
+      return *this;
+    }
+    static std::uint64_t Next();
+    std::uint64_t Value;
+  };
+
+  TStamp stamp_;
   int width_ = 0;
   int height_ = 0;
   std::vector<TColor> pixels_;
@@ -69,6 +87,8 @@ class TCanvas {
 
   // Draws the bitmap with its top-left corner at (x, y); honours Transparent.
   void Draw(int x, int y, const TBitmap& source);
+  // The same pixels as Draw of the sprite's cell as a transparent bitmap.
+  void DrawSprite(int x, int y, const TSprite& sprite);
 
   struct TPen {
     TColor Color = 0;
@@ -88,6 +108,44 @@ class TCanvas {
 
   TBitmap* target_;
   TPoint penPos_{};
+};
+
+// A cell of a picture with the colour of its bottom-left pixel left out,
+// kept as runs of opaque pixels per row: drawing it copies each run whole
+// instead of testing every pixel against the key.
+class TSprite {
+ public:
+  TSprite() = default;
+  // cell must lie inside sheet.
+  TSprite(const TBitmap& sheet, const TRect& cell);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  friend class TCanvas;
+  struct TRun {
+    int X;
+    int Length;
+    std::size_t Offset;  // into pixels_
+  };
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::size_t> rowRuns_;  // runs of row y: [rowRuns_[y], rowRuns_[y + 1])
+  std::vector<TRun> runs_;
+  std::vector<TColor> pixels_;
+};
+
+// The sprites of one picture, each prepared on its first draw. A picture
+// assigned, resized or filled anew starts a new set; pictures are not
+// painted on pixel by pixel once loaded.
+class TSpriteSheet {
+ public:
+  const TSprite& Cell(const TBitmap& sheet, const TRect& cell);
+
+ private:
+  std::uint64_t stamp_ = 0;
+  std::unordered_map<std::uint64_t, TSprite> cells_;
 };
 
 }  // namespace platform

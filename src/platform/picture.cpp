@@ -28,7 +28,24 @@ TBitmap TPalettedImage::ToBitmap() const {
   return out;
 }
 
-TPalettedImage DecodeBmp8(std::span<const std::uint8_t> file) {
+namespace {
+
+// Where an 8-bit picture's rows are and how to read them, checked against the file.
+struct TBmp8Layout {
+  int Width = 0;
+  int Height = 0;
+  bool BottomUp = true;
+  std::size_t DataOffset = 0;
+  std::size_t Stride = 0;
+  std::array<TColor, 256> Palette{};
+
+  const std::uint8_t* Row(std::span<const std::uint8_t> file, int y) const {
+    const int stored = BottomUp ? Height - 1 - y : y;
+    return file.data() + DataOffset + Stride * static_cast<std::size_t>(stored);
+  }
+};
+
+TBmp8Layout ReadBmp8Layout(std::span<const std::uint8_t> file) {
   if (file.size() < 54 || file[0] != 'B' || file[1] != 'M')
     throw std::runtime_error("not a bitmap file");
   const std::uint32_t dataOffset = Le32(file, 10);
@@ -44,27 +61,49 @@ TPalettedImage DecodeBmp8(std::span<const std::uint8_t> file) {
     throw std::runtime_error("bitmap size out of range");
   if (colours == 0 || colours > 256) colours = 256;
 
-  TPalettedImage img;
-  img.Width = width;
-  img.Height = height < 0 ? -height : height;
+  TBmp8Layout l;
+  l.Width = width;
+  l.Height = height < 0 ? -height : height;
+  // Rows are stored bottom-up unless the height is negative.
+  l.BottomUp = height > 0;
   const std::size_t table = 14 + headerSize;
   if (table + colours * 4 > file.size()) throw std::runtime_error("bitmap file truncated");
   for (std::uint32_t i = 0; i < colours; ++i) {
     const std::size_t at = table + i * 4;
-    img.Palette[i] = RGB(file[at + 2], file[at + 1], file[at]);
+    l.Palette[i] = RGB(file[at + 2], file[at + 1], file[at]);
   }
-
-  const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-  if (dataOffset + stride * img.Height > file.size())
+  l.Stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+  l.DataOffset = dataOffset;
+  if (dataOffset + l.Stride * l.Height > file.size())
     throw std::runtime_error("bitmap file truncated");
-  img.Indices.resize(static_cast<std::size_t>(width) * img.Height);
-  for (int row = 0; row < img.Height; ++row) {
-    // Rows are stored bottom-up unless the height is negative.
-    const int y = height > 0 ? img.Height - 1 - row : row;
-    const std::uint8_t* in = file.data() + dataOffset + stride * row;
-    std::copy(in, in + width, img.Indices.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  return l;
+}
+
+}  // namespace
+
+TPalettedImage DecodeBmp8(std::span<const std::uint8_t> file) {
+  const TBmp8Layout l = ReadBmp8Layout(file);
+  TPalettedImage img;
+  img.Width = l.Width;
+  img.Height = l.Height;
+  img.Palette = l.Palette;
+  img.Indices.resize(static_cast<std::size_t>(l.Width) * l.Height);
+  for (int y = 0; y < l.Height; ++y) {
+    const std::uint8_t* in = l.Row(file, y);
+    std::copy(in, in + l.Width, img.Indices.begin() + static_cast<std::ptrdiff_t>(y) * l.Width);
   }
   return img;
+}
+
+TBitmap DecodeBmp8Bitmap(std::span<const std::uint8_t> file) {
+  const TBmp8Layout l = ReadBmp8Layout(file);
+  TBitmap out(l.Width, l.Height);
+  for (int y = 0; y < l.Height; ++y) {
+    const std::uint8_t* in = l.Row(file, y);
+    TColor* row = out.Row(y);
+    for (int x = 0; x < l.Width; ++x) row[x] = l.Palette[in[x]];
+  }
+  return out;
 }
 
 }  // namespace platform

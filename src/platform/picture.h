@@ -23,10 +23,14 @@ struct TPalettedImage {
 
 // Decodes an uncompressed 8-bit BMP; throws std::runtime_error on anything else.
 TPalettedImage DecodeBmp8(std::span<const std::uint8_t> file);
+// The same picture straight as pixels, for pictures whose colours stay as stored.
+TBitmap DecodeBmp8Bitmap(std::span<const std::uint8_t> file);
 
 // A picture holder: a bitmap that is never shown itself.
 struct TImage {
   TBitmap Bitmap;
+  // Its cells as sprites, for drawing them 1:1 with the key left out.
+  mutable TSpriteSheet Sprites;
 };
 
 }  // namespace platform

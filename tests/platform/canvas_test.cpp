@@ -85,6 +85,71 @@ TEST(CanvasTest, TransparentDrawLeavesOutTheBottomLeftColour) {
   EXPECT_EQ(again.Pixel(1, 1), RGB(200, 100, 50));
 }
 
+// A sheet whose cell (2,1)-(9,7) has its key colour in the bottom-left
+// corner, inside rows, at both row ends and filling whole rows, and a
+// near-key colour that must stay visible.
+TBitmap SpriteSheet() {
+  const TColor key = RGB(0, 0, 0);
+  const char* rows[] = {"k.k.kkk", "kkkkkkk", "..k..k.", ".......", "k.kk.nk", "kkk.kkk"};
+  TBitmap sheet(12, 9);
+  sheet.Fill(RGB(99, 99, 99));  // outside the cell: must never be drawn
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 7; ++x) {
+      const char c = rows[y][x];
+      const TColor colour = c == 'k' ? key : c == 'n' ? RGB(0, 0, 1) : RGB(x + 10, y + 20, 30);
+      sheet.SetPixel(2 + x, 1 + y, colour);
+    }
+  return sheet;
+}
+
+TEST(CanvasTest, SpriteDrawsWhatTheTransparentDrawDoesAtEveryClip) {
+  const TBitmap sheet = SpriteSheet();
+  const platform::TRect cell{2, 1, 9, 7};
+  TBitmap asBitmap(cell.Width(), cell.Height());
+  TCanvas(asBitmap).CopyRect({0, 0, cell.Width(), cell.Height()}, sheet, cell);
+  asBitmap.Transparent = true;
+  platform::TSpriteSheet sprites;
+  const platform::TSprite& sprite = sprites.Cell(sheet, cell);
+  EXPECT_EQ(&sprites.Cell(sheet, cell), &sprite);  // prepared once
+
+  // Every placement from wholly off the left/top to wholly off the right/bottom
+  // of a 5 x 4 canvas, so each edge and corner cuts through runs.
+  for (int y = -7; y <= 5; ++y)
+    for (int x = -8; x <= 6; ++x) {
+      TBitmap plain = Numbered(5, 4);
+      TBitmap spans = Numbered(5, 4);
+      TCanvas(plain).Draw(x, y, asBitmap);
+      TCanvas(spans).DrawSprite(x, y, sprite);
+      for (int py = 0; py < 4; ++py)
+        for (int px = 0; px < 5; ++px)
+          ASSERT_EQ(spans.Pixel(px, py), plain.Pixel(px, py))
+              << "at " << x << "," << y << " pixel " << px << "," << py;
+    }
+
+  // Unclipped on a larger canvas: only the cell's non-key pixels land.
+  TBitmap big(10, 10);
+  big.Fill(RGB(5, 5, 5));
+  TCanvas(big).DrawSprite(1, 1, sprite);
+  EXPECT_EQ(CountColour(big, RGB(5, 5, 5)), 100 - 18);
+  EXPECT_EQ(big.Pixel(6, 5), RGB(0, 0, 1));
+  EXPECT_EQ(CountColour(big, RGB(99, 99, 99)), 0);
+}
+
+TEST(CanvasTest, SpriteSheetStartsAnewForANewPicture) {
+  TBitmap sheet = SpriteSheet();
+  platform::TSpriteSheet sprites;
+  const platform::TRect cell{2, 1, 9, 7};
+  (void)sprites.Cell(sheet, cell);
+  TBitmap other(12, 9);
+  other.Fill(RGB(0, 0, 0));
+  other.SetPixel(4, 3, RGB(7, 7, 7));
+  sheet = other;
+  TBitmap dst(7, 6);
+  TCanvas(dst).DrawSprite(0, 0, sprites.Cell(sheet, cell));
+  EXPECT_EQ(dst.Pixel(2, 2), RGB(7, 7, 7));
+  EXPECT_EQ(CountColour(dst, 0), 41);
+}
+
 TEST(CanvasTest, PenLines) {
   TBitmap dst(40, 40);
   TCanvas c(dst);

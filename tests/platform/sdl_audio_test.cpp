@@ -141,6 +141,96 @@ TEST_F(SdlAudioTest, CloseSilencesEveryCopyAtOnce) {
   device_.Play(0, 0);  // closed: nothing, no crash
 }
 
+bool AnyDevicePlaying() {
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return true;
+  }
+  return false;
+}
+
+TEST_F(SdlAudioTest, DevicePausesWhileSilentAndResumesOnThePlayThatNeedsIt) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  device_.Open();
+  device_.Load(0, MakeWave(0.05));
+  device_.Load(1, long_);
+  device_.PauseWhenSilent();
+  EXPECT_TRUE(device_.Paused());
+  EXPECT_FALSE(AnyDevicePlaying());
+
+  device_.Play(1, 0);
+  EXPECT_FALSE(device_.Paused());
+  EXPECT_TRUE(AnyDevicePlaying());
+  device_.PauseWhenSilent();  // still sounding: keeps playing
+  EXPECT_FALSE(device_.Paused());
+  Mix_HaltChannel(-1);
+  SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
+
+  // A short effect runs out on its own and wakes the loop to pause again.
+  device_.Play(0, 0);
+  SDL_Event e;
+  bool woken = false;
+  for (int i = 0; i < 200 && !woken; ++i)
+    woken = SDL_WaitEventTimeout(&e, 10) != 0 && e.type >= SDL_USEREVENT;
+  EXPECT_TRUE(woken);
+  for (int i = 0; i < 100 && Mix_Playing(-1) != 0; ++i) SDL_Delay(5);  // the mixer's thread lets go
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  device_.PauseWhenSilent();
+  EXPECT_TRUE(device_.Paused());
+  EXPECT_FALSE(AnyDevicePlaying());
+  device_.Close();
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(SdlAudioTest, SuspendedDeviceStopsAndTheNextPlayOpensItAgain) {
+  OpenWithItems();
+  device_.Play(0, 0);
+  device_.SuspendWhenSilent();  // still sounding: stays
+  EXPECT_FALSE(device_.Suspended());
+  Mix_HaltChannel(-1);
+  device_.SuspendWhenSilent();
+  EXPECT_TRUE(device_.Suspended());
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);  // the mixer is closed
+  device_.PauseWhenSilent();
+  EXPECT_FALSE(device_.Paused());
+
+  device_.Play(1, -1200);
+  EXPECT_FALSE(device_.Suspended());
+  EXPECT_TRUE(AnyDevicePlaying());
+  EXPECT_EQ(ChannelsPlaying(device_, 1), 1);
+  // Suspended again, then closed for good: nothing is left open.
+  Mix_HaltChannel(-1);
+  device_.SuspendWhenSilent();
+  device_.Close();
+  EXPECT_FALSE(device_.IsOpen());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST_F(SdlAudioTest, DeferredOpeningWaitsWithItsRecordingsUntilAsked) {
+  device_.DeferOpening();
+  TDXSound sound(device_);
+  TDXWaveList list(sound);
+  list.Add(long_);
+  sound.Initialize();
+  EXPECT_FALSE(device_.IsOpen());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  list.Play(0);  // nothing to play on yet
+  device_.OpenDeferred();
+  ASSERT_TRUE(device_.IsOpen());
+  list.Play(0);
+  EXPECT_EQ(ChannelsPlaying(device_, 0), 1);
+}
+
+TEST_F(SdlAudioTest, DeferredOpeningThatFailsLeavesTheGameSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  device_.DeferOpening();
+  device_.Open();
+  device_.Load(0, long_);
+  device_.OpenDeferred();
+  EXPECT_FALSE(device_.IsOpen());
+  device_.Play(0, 0);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
 TEST_F(SdlAudioTest, WaveListSkipsPlaysBeforeTheDeviceStarts) {
   TDXSound sound(device_);
   TDXWaveList list(sound);

@@ -25,6 +25,12 @@ class FrameWindow {
 
   // Copies the bitmap into the texture (0x00RRGGBB is the texture's own format).
   void Upload(const TBitmap& bitmap);
+  // Copies the bitmap straight into what the window shows, at (x, y), where
+  // the renderer draws into the window's own pixels; false elsewhere, and
+  // then Upload is the way. DrawPicture then paints only around it.
+  bool Place(const TBitmap& bitmap, int x, int y);
+  // Sends only the placed bitmap's rectangle to the screen.
+  void PresentPlaced();
   bool HasPicture() const { return texture_ != nullptr; }
   // Clears to black and draws the texture at (x, y); Present() shows it.
   void DrawPicture(int x, int y);
@@ -32,11 +38,16 @@ class FrameWindow {
   void Show();
 
  private:
+  void FillAround(const SDL_Rect& picture);
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0;
   int textureH_ = 0;
+  bool softwareRenderer_ = false;
+  bool placed_ = false;
+  SDL_Rect placedRect_{};  // clipped to the window
 };
 
 }  // namespace platform::sdl

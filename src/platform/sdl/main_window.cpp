@@ -22,8 +22,16 @@ MainWindow::MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu,
 }
 
 void MainWindow::Present(const TBitmap& frame, int x, int y) {
-  frame_.Upload(frame);
   framePos_ = {x, y};
+  if (!frame_.Place(frame, x, y)) {
+    frame_.Upload(frame);
+  } else if (!wholePending_ && !composePending_ && !menu_->BarVisible() && x == placedAt_.X &&
+             y == placedAt_.Y) {
+    // Only the field changed: the border and the menu on screen still hold.
+    frame_.PresentPlaced();
+    return;
+  }
+  placedAt_ = {x, y};
   Compose();
 }
 
@@ -33,6 +41,7 @@ void MainWindow::Compose() {
   painter_.Draw(tracker_, frame_.Size().Width);
   frame_.Present();
   composePending_ = false;
+  wholePending_ = false;
   shownMenu_ = MenuFingerprint();
 }
 
@@ -65,7 +74,7 @@ void MainWindow::Flush() {
 
 void MainWindow::Apply(const MenuResult& r) {
   if (r.Redraw) composePending_ = true;
-  if (r.Uncovered) paintPending_ = true;
+  if (r.Uncovered) RequestPaint();
   if (r.Clicked != nullptr) {
     // Take the drop-down off the screen before the command runs: it may
     // open a dialog and keep the loop busy for a while.
@@ -82,7 +91,7 @@ void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-          paintPending_ = true;
+          RequestPaint();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused_ = true;

@@ -33,7 +33,7 @@ class MainWindow {
   // Idle work after the queue is empty: a pending repaint, or a redraw of
   // the menu when it or the game's view of it changed.
   void Flush();
-  void RequestPaint() { paintPending_ = true; }
+  void RequestPaint() { paintPending_ = wholePending_ = true; }
 
  private:
   void HandleKeyDown(const SDL_KeyboardEvent& k);
@@ -49,10 +49,12 @@ class MainWindow {
   MenuTracker tracker_;
   KeyState keys_;
   TPoint framePos_{};
+  TPoint placedAt_{-1, -1};
   bool focused_ = false;
   bool paintPending_ = true;
   bool composePending_ = false;
-  bool altTap_ = false;  // Alt went down and nothing else since
+  bool wholePending_ = true;  // border and menu must be painted again with the next frame
+  bool altTap_ = false;       // Alt went down and nothing else since
   std::size_t shownMenu_ = 0;
 };
 

@@ -3,16 +3,65 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "platform/sdl/mixer_volume.h"
 
 namespace platform::sdl {
+namespace {
+
+// The mixer does not tell which device it opened; it is the one of ours
+// that plays right after the opening.
+SDL_AudioDeviceID MixerDevice() {
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+  }
+  return 0;
+}
+
+Uint32 WakeEvent() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+// Runs on the mixer's thread: wakes the loop so it can pause the device.
+void ChannelFinished(int) {
+  if (WakeEvent() == static_cast<Uint32>(-1)) return;
+  SDL_Event e{};
+  e.type = WakeEvent();
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
 
 void SdlAudioDevice::Open() {
+  if (deferOpen_) {
+    openWanted_ = true;
+    return;
+  }
+  OpenNow();
+}
+
+void SdlAudioDevice::OpenDeferred() {
+  deferOpen_ = false;
+  if (!openWanted_) return;
+  openWanted_ = false;
+  try {
+    OpenNow();
+  } catch (const std::runtime_error&) {
+    waiting_.clear();
+    return;
+  }
+  for (std::size_t item = 0; item < waiting_.size(); ++item)
+    Load(static_cast<int>(item), waiting_[item]);
+  waiting_.clear();
+}
+
+void SdlAudioDevice::OpenNow() {
   if (open_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
   if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
@@ -21,12 +70,64 @@ void SdlAudioDevice::Open() {
     throw std::runtime_error(message);
   }
   channelItem_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
+  device_ = MixerDevice();
+  paused_ = false;
+  WakeEvent();
+  Mix_ChannelFinished(ChannelFinished);
   open_ = true;
 }
 
+void SdlAudioDevice::PauseWhenSilent() {
+  if (!open_ || paused_ || suspended_ || device_ == 0 || Mix_Playing(-1) != 0) return;
+  SDL_PauseAudioDevice(device_, 1);
+  paused_ = true;
+}
+
+void SdlAudioDevice::SuspendWhenSilent() {
+  if (!open_ || suspended_ || Mix_Playing(-1) != 0) return;
+  Mix_QuerySpec(&rate_, &format_, &channels_);
+  Mix_CloseAudio();
+  suspended_ = true;
+  paused_ = false;
+  device_ = 0;
+}
+
+bool SdlAudioDevice::Resume() {
+  if (!suspended_) return true;
+  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  if (rate != rate_ || format != format_ || channels != channels_) {
+    // The recordings were converted for the old format: no sound rather than noise.
+    Mix_CloseAudio();
+    return false;
+  }
+  Mix_AllocateChannels(static_cast<int>(channelItem_.size()));
+  std::fill(channelItem_.begin(), channelItem_.end(), -1);
+  Mix_ChannelFinished(ChannelFinished);
+  device_ = MixerDevice();
+  suspended_ = false;
+  return true;
+}
+
 void SdlAudioDevice::Close() {
+  openWanted_ = false;
+  waiting_.clear();
   if (!open_) return;
   open_ = false;
+  if (suspended_) {
+    // The mixer is closed already; only the recordings and the subsystem remain.
+    suspended_ = false;
+    for (Mix_Chunk* chunk : chunks_) {
+      if (chunk != nullptr) Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
+    channelItem_.clear();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
   Mix_HaltChannel(-1);
   for (Mix_Chunk* chunk : chunks_) {
     if (chunk != nullptr) Mix_FreeChunk(chunk);
@@ -38,6 +139,12 @@ void SdlAudioDevice::Close() {
 }
 
 void SdlAudioDevice::Load(int item, std::span<const std::uint8_t> wave) {
+  if (openWanted_ && item >= 0) {
+    if (static_cast<std::size_t>(item) >= waiting_.size())
+      waiting_.resize(static_cast<std::size_t>(item) + 1);
+    waiting_[item] = wave;
+    return;
+  }
   if (!open_ || item < 0) return;
   if (static_cast<std::size_t>(item) >= chunks_.size())
     chunks_.resize(static_cast<std::size_t>(item) + 1, nullptr);
@@ -60,8 +167,13 @@ void SdlAudioDevice::Play(int item, int volume) {
   if (!open_ || item < 0 || static_cast<std::size_t>(item) >= chunks_.size() ||
       chunks_[item] == nullptr)
     return;
+  if (!Resume()) return;
   const int channel = FreeChannel();
   if (channel < 0) return;
+  if (paused_) {
+    SDL_PauseAudioDevice(device_, 0);
+    paused_ = false;
+  }
   // The mixer multiplies chunk and channel volumes; the chunk stays at full
   // volume and each copy's channel carries the item's volume.
   Mix_Volume(channel, MixerVolume(volume));
@@ -69,7 +181,7 @@ void SdlAudioDevice::Play(int item, int volume) {
 }
 
 void SdlAudioDevice::SetVolume(int item, int volume) {
-  if (!open_) return;
+  if (!open_ || suspended_) return;
   const int mixer = MixerVolume(volume);
   for (std::size_t c = 0; c < channelItem_.size(); ++c) {
     if (channelItem_[c] == item && Mix_Playing(static_cast<int>(c)) != 0)

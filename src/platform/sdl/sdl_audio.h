@@ -1,5 +1,9 @@
 #pragma once
 
+#include <SDL_audio.h>
+
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/sound.h"
@@ -24,6 +28,19 @@ class SdlAudioDevice : public AudioDevice {
   void SetVolume(int item, int volume) override;
 
   bool IsOpen() const { return open_; }
+  // From here on Open only notes the wish, and recordings wait with it,
+  // until OpenDeferred: the window need not wait for the sound device. A
+  // device that then fails to start leaves the game silent.
+  void DeferOpening() { deferOpen_ = true; }
+  void OpenDeferred();
+  // Pauses the device while no effect sounds, so the mixer stops mixing
+  // silence; Play resumes it. Called by the loop before it waits.
+  void PauseWhenSilent();
+  bool Paused() const { return paused_; }
+  // Closes the device while no effect sounds, so not even its thread runs,
+  // for the long sleeps of a paused or inactive game; Play opens it again.
+  void SuspendWhenSilent();
+  bool Suspended() const { return suspended_; }
   // The item last started on each channel (-1 for none).
   const std::vector<int>& ChannelItems() const { return channelItem_; }
 
@@ -35,8 +52,21 @@ class SdlAudioDevice : public AudioDevice {
 
  private:
   int FreeChannel();
+  // Opens a suspended device again; false when it cannot sound as before.
+  bool Resume();
+
+  void OpenNow();
 
   bool open_ = false;
+  bool deferOpen_ = false;
+  bool openWanted_ = false;
+  std::vector<std::span<const std::uint8_t>> waiting_;  // recordings loaded on opening
+  bool paused_ = false;
+  bool suspended_ = false;
+  int rate_ = 0;  // what the recordings were converted for
+  Uint16 format_ = 0;
+  int channels_ = 0;
+  SDL_AudioDeviceID device_ = 0;
   std::vector<Mix_Chunk*> chunks_;
   std::vector<int> channelItem_;
 };

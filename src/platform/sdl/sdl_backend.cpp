@@ -57,6 +57,8 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(std::string("video: ") + SDL_GetError());
+    // The sound device starts once the first frame is on the screen.
+    audio_.DeferOpening();
   }
 
   ~SdlBackend() override {
@@ -79,7 +81,12 @@ class SdlBackend final : public Backend {
   }
 
   void Present(const TBitmap& frame, int x, int y) override {
-    if (main_) main_->Present(frame, x, y);
+    if (!main_) return;
+    main_->Present(frame, x, y);
+    if (!audioStarted_) {
+      audioStarted_ = true;
+      audio_.OpenDeferred();
+    }
   }
 
   void SetCursor(TCursor cursor) override {
@@ -270,6 +277,12 @@ class SdlBackend final : public Backend {
       TrackTimerEnabled();
 
       const int wait = main_ ? sdl::WaitMilliseconds(*timer_, Active(), Clock::now()) : -1;
+      // Between ticks the device pauses; for a sleep without end it closes.
+      if (wait < 0) {
+        audio_.SuspendWhenSilent();
+      } else {
+        audio_.PauseWhenSilent();
+      }
       SDL_Event e;
       const bool got = wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
       if (!got) continue;
@@ -289,6 +302,7 @@ class SdlBackend final : public Backend {
   SDL_Cursor* arrow_ = nullptr;
   bool timerWasEnabled_ = false;
   bool quit_ = false;
+  bool audioStarted_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,65 @@
+// Showing one composed 800 x 600 field in a screen-sized window, on SDL's
+// software renderer: the path each frame took before (texture upload,
+// border, copy, whole-window present) against the field copied once into
+// the window's pixels and only its rectangle presented. SDL_VIDEODRIVER
+// picks the video driver; dummy when unset.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/bitmap.h"
+#include "platform/sdl/frame_window.h"
+
+namespace {
+
+struct Video {
+  Video() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  }
+  ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+platform::TBitmap Field() {
+  platform::TBitmap b(800, 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) b.SetPixel(x, y, platform::RGB(x, y, x ^ y));
+  return b;
+}
+
+void BM_PresentWholeWindow(benchmark::State& state) {
+  Video video;
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  platform::sdl::FrameWindow window("bench", {0, 0, w, h}, SDL_WINDOW_BORDERLESS);
+  const platform::TBitmap field = Field();
+  for (auto _ : state) {
+    window.Upload(field);
+    window.DrawPicture(w / 2 - 400, h / 2 - 300);
+    window.Present();
+  }
+}
+BENCHMARK(BM_PresentWholeWindow)->Args({1024, 768})->Args({2560, 1440});
+
+void BM_PresentFieldOnly(benchmark::State& state) {
+  Video video;
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  platform::sdl::FrameWindow window("bench", {0, 0, w, h}, SDL_WINDOW_BORDERLESS);
+  const platform::TBitmap field = Field();
+  if (!window.Place(field, w / 2 - 400, h / 2 - 300)) {
+    state.SkipWithError("this renderer does not draw into the window's pixels");
+    return;
+  }
+  for (auto _ : state) {
+    window.Place(field, w / 2 - 400, h / 2 - 300);
+    window.PresentPlaced();
+  }
+}
+BENCHMARK(BM_PresentFieldOnly)->Args({1024, 768})->Args({2560, 1440});
+
+}  // namespace

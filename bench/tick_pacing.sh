@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Tick pacing under Xvfb: the times of the calls that put each frame on the
+# screen (a uprobe on an SDL function, root only), over a window of
+# running with the demo pilot: frames per 10 s and the longest interval.
+# Usage: bench/tick_pacing.sh [path/to/vantor] [seconds] [SDL function]
+# (SDL_RenderPresent for a game that presents through the renderer.)
+set -euo pipefail
+bin=${1:-build-release/vantor}
+secs=${2:-10}
+fn=${3:-SDL_UpdateWindowSurfaceRects}
+display=:92
+lib=$(ldd "$bin" | awk '/libSDL2-2.0.so/ {print $3}')
+work=$(mktemp -d)
+Xvfb $display -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+game=
+trap 'kill $game 2> /dev/null && wait $game 2> /dev/null; kill $xvfb 2> /dev/null || true; perf probe -q -d "probe_libSDL2:$fn" 2> /dev/null || true; rm -rf "$work"' EXIT
+perf probe -q -x "$lib" "$fn"
+sleep 1
+DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --demo &
+game=$!
+sleep 3
+perf record -q -e "probe_libSDL2:$fn" -p "$game" -o "$work/perf.data" -- sleep "$secs" 2> /dev/null
+perf script -i "$work/perf.data" -F time 2> /dev/null | tr -d ' :' | awk -v s="$secs" '
+  { t = $1 * 1000; if (n > 0) { d = t - last; if (d > max) max = d; if (d > 38) over++ } last = t; n++ }
+  END { printf "frames per 10 s: %.1f  longest interval: %.1f ms  intervals over 38 ms: %d\n", n * 10 / s, max, over }'
