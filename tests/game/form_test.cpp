@@ -128,15 +128,26 @@ TEST_F(FormTest, MenuCommands) {
 }
 
 TEST(FormCloseTest, ClosingOffersANonZeroScoreThenEnds) {
-  for (const int score : {0, 75}) {
-    game::TGlobalsGuard globals;
-    platform::HeadlessBackend backend;
-    gametest::FakeDialogs dialogs;
-    game::TForm1 form(backend, &dialogs);
-    game::Score = score;
-    form.exit1->Click();
-    EXPECT_EQ(dialogs.bestPlayers, score == 0 ? std::vector<int>{} : std::vector<int>{score});
-    EXPECT_TRUE(backend.QuitRequested());
+  // "Exit", and the system's close (its button, or Alt+F4).
+  for (const bool fromMenu : {true, false}) {
+    for (const int score : {0, 75}) {
+      game::TGlobalsGuard globals;
+      platform::HeadlessBackend backend;
+      gametest::FakeDialogs dialogs;
+      game::TForm1 form(backend, &dialogs);
+      game::Score = score;
+      dialogs.onBestPlayers = [&] { EXPECT_FALSE(backend.QuitRequested()); };
+      if (fromMenu) {
+        form.exit1->Click();
+      } else {
+        backend.Events()->CloseRequested();
+      }
+      EXPECT_EQ(dialogs.bestPlayers, score == 0 ? std::vector<int>{} : std::vector<int>{score})
+          << (fromMenu ? "Exit" : "close");
+      EXPECT_TRUE(backend.QuitRequested());
+      backend.Events()->CloseRequested();  // a second close asks nothing again
+      EXPECT_EQ(dialogs.bestPlayers.size(), score == 0 ? 0u : 1u);
+    }
   }
 }
 
