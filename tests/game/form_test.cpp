@@ -59,6 +59,27 @@ TEST_F(FormTest, EscTogglesPauseAndOtherKeysDoNothing) {
   EXPECT_TRUE(Running());
 }
 
+TEST_F(FormTest, F2SwitchesTheDemoWhilePlayingOnly) {
+  game::Gear = 3;
+  game::Score = 40;
+  backend.PressKey(platform::vk::F2);
+  EXPECT_TRUE(game::DemoMode);
+  EXPECT_EQ(game::Gear, 1);
+  EXPECT_EQ(game::Score, 0) << "a new game";
+  EXPECT_TRUE(Running());
+
+  // Paused, the window reacts to Esc only.
+  backend.PressKey(platform::vk::Escape);
+  backend.PressKey(platform::vk::F2);
+  EXPECT_TRUE(game::DemoMode);
+  EXPECT_FALSE(Running());
+
+  backend.PressKey(platform::vk::Escape);
+  backend.PressKey(platform::vk::F2);
+  EXPECT_FALSE(game::DemoMode);
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(FormTest, OnlyKeysDownAfterResumingSteerTheShip) {
   using platform::vk::Escape;
   using platform::vk::Left;
