@@ -224,7 +224,7 @@ TEST_F(SdlBackendTest, ASignalEndsEveryLoopAtOnceWithoutAskingTheWindow) {
   struct sigaction sdl {};
   sigaction(SIGTERM, nullptr, &sdl);
   if (sdl.sa_handler == SIG_DFL || sdl.sa_handler == SIG_IGN)
-    GTEST_SKIP() << "SIGTERM was not left to SDL in this process";
+    GTEST_SKIP() << "SIGTERM is ignored in this process";
   int closes = 0;
   events.onClose = [&] {
     ++closes;

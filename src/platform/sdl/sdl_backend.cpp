@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <csignal>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -11,6 +10,7 @@
 #include "platform/sdl/loop_timing.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/modal_host.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_service.h"
@@ -21,46 +21,6 @@ namespace {
 
 using sdl::MainWindow;
 using sdl::ModalHost;
-
-// SIGINT and SIGTERM: SDL's own handler turns them into SDL_QUIT and wakes
-// the loop; ours, in front of it, remembers which one it was.
-constexpr int kQuitSignals[] = {SIGINT, SIGTERM};
-volatile std::sig_atomic_t gQuitSignal = 0;
-struct sigaction gSdlHandlers[2];
-bool gChained[2] = {false, false};
-
-void OnQuitSignal(int sig) {
-  gQuitSignal = sig;
-  const int i = sig == SIGINT ? 0 : 1;
-  if (gChained[i]) gSdlHandlers[i].sa_handler(sig);
-}
-
-void ChainQuitSignals() {
-  gQuitSignal = 0;
-  for (int i = 0; i < 2; ++i) {
-    struct sigaction current {};
-    if (sigaction(kQuitSignals[i], nullptr, &current) != 0) continue;
-    // Default or ignored means SDL left the signal alone (it was ignored
-    // or handled before us): so do we.
-    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_DFL ||
-        current.sa_handler == SIG_IGN)
-      continue;
-    gSdlHandlers[i] = current;
-    struct sigaction ours {};
-    ours.sa_handler = OnQuitSignal;
-    sigemptyset(&ours.sa_mask);
-    if (sigaction(kQuitSignals[i], &ours, nullptr) == 0) gChained[i] = true;
-  }
-}
-
-// Gives the signals back to SDL, which restores what was there before it.
-void UnchainQuitSignals() {
-  for (int i = 0; i < 2; ++i) {
-    if (!gChained[i]) continue;
-    sigaction(kQuitSignals[i], &gSdlHandlers[i], nullptr);
-    gChained[i] = false;
-  }
-}
 
 Uint32 WindowOf(const SDL_Event& e) {
   switch (e.type) {
@@ -125,12 +85,14 @@ class SdlBackend final : public Backend {
     // choose another driver.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SIGINT and SIGTERM are ours (QuitSignals), to end the game at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const std::string display = ChooseVideoDrivers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       if (!display.empty()) throw std::runtime_error("cannot open the display (" + display + ")");
       throw std::runtime_error(std::string("video: ") + SDL_GetError());
     }
-    ChainQuitSignals();
+    signals_ = std::make_unique<sdl::QuitSignals>();
   }
 
   ~SdlBackend() override {
@@ -139,7 +101,7 @@ class SdlBackend final : public Backend {
     if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
     if (hand_ != nullptr) SDL_FreeCursor(hand_);
     audio_.Close();
-    UnchainQuitSignals();
+    signals_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -301,9 +263,9 @@ class SdlBackend final : public Backend {
 
   void Dispatch(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
-      if (gQuitSignal != 0) {
+      if (sdl::QuitSignals::Caught() != 0) {
         // Interrupted or terminated: end now, without asking anyone.
-        quitSignal_ = gQuitSignal;
+        quitSignal_ = sdl::QuitSignals::Caught();
         quit_ = true;
       } else if (main_) {
         // Stays with the game, as a close of its window does.
@@ -385,6 +347,7 @@ class SdlBackend final : public Backend {
   text::TextService text_;
   std::unique_ptr<text::FontCache> fonts_;
   std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<sdl::QuitSignals> signals_;
   std::vector<ModalHost*> modals_;
   TDXTimer* timer_ = nullptr;
   TCursor cursor_ = TCursor::None;
