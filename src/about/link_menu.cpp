@@ -38,8 +38,12 @@ void Shade(platform::TBitmap& target, const platform::TRect& r, int percent) {
 
 void TLinkMenu::Popup(int x, int y, platform::TSize area) {
   const int height = 2 + 2 * kPadY + kItemHeight;
-  const int left = std::clamp(x, 0, std::max(0, area.Width - kMinWidth));
-  const int top = std::clamp(y, 0, std::max(0, area.Height - height));
+  // Where it does not fit below and right of the pointer it opens above or
+  // left of it, as desktop menus do, rather than cover what was clicked.
+  const int left = std::clamp(x + kMinWidth <= area.Width ? x : x - kMinWidth, 0,
+                              std::max(0, area.Width - kMinWidth));
+  const int top =
+      std::clamp(y + height <= area.Height ? y : y - height, 0, std::max(0, area.Height - height));
   Frame = {left, top, left + kMinWidth, top + height};
   Visible = true;
   Lit = false;

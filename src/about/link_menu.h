@@ -20,7 +20,7 @@ class TLinkMenu {
   static constexpr int kCheckColumn = 30;
   static constexpr int kMinWidth = 170;
 
-  // Opens with its top-left corner at (x, y), moved inside `area`.
+  // Opens at the pointer (x, y), inside `area`.
   void Popup(int x, int y, platform::TSize area);
   void Hide() {
     Visible = false;

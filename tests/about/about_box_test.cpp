@@ -244,6 +244,7 @@ TEST_F(AboutBoxTest, CopyMenuIsDrawnInsideTheBoxWithItsLetterUnderlined) {
   EXPECT_GE(f.Top, 0);
   EXPECT_LE(f.Right, 588);
   EXPECT_LE(f.Bottom, 373);
+  EXPECT_LE(f.Bottom, Link().Y) << "no room below the link: the menu opens above the pointer";
   platform::TBitmap client;
   box.Paint(client);
   EXPECT_EQ(client.Pixel(f.Left, f.Top), RGB(170, 172, 170));
