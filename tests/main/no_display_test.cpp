@@ -19,7 +19,12 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithOne) {
       {"timeout 10 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000", "DISPLAY=:65000"},
   };
   for (const Case& c : cases) {
-    const std::string command = std::string(c.environment) + " '" VANTOR_BINARY "' 2>&1 >/dev/null";
+    // Under the sanitizers: libdbus keeps what SDL's attempt at the
+    // display allocated, which is not the program's to free.
+    const std::string command =
+        std::string(c.environment) +
+        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" VANTOR_BINARY
+        "' 2>&1 >/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string err;
