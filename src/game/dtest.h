@@ -54,7 +54,11 @@ class TForm1 : public platform::WindowEvents, public TFrameTarget {
 
   // WindowEvents
   void Paint() override { FormPaint(); }
-  void KeyDown(int code) override { PauseKeyDown(code); }
+  // F2 while playing switches the demo pilot on or off.
+  void KeyDown(int code) override {
+    if (code == platform::vk::F2 && !Paused()) return Demo1Click();
+    PauseKeyDown(code);
+  }
   void CloseRequested() override { Close(); }
   // TFrameTarget: the window's own canvas.
   void Draw(int x, int y, const TBitmap& frame) override { backend_->Present(frame, x, y); }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "main/game_dialogs.h"
 #include "main/headless_run.h"
 #include "main/options.h"
+#include "main/windowed.h"
 #include "platform/sdl/sdl_backend.h"
 #include "results/score_file.h"
 
@@ -30,11 +32,19 @@ void FillClosedStandardStreams() {
 }
 
 int RunWindowed(const Options& o) {
-  std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
-  TGameDialogs dialogs(*backend, results::DefaultScoreFilePath());
-  game::TForm1 form(*backend, &dialogs);
-  if (o.demo) form.Demo1Click();
-  backend->Run();
+  int signal = 0;
+  {
+    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
+    RunGame(*backend, o.demo, results::DefaultScoreFilePath());
+    signal = backend->QuitSignal();
+  }
+  if (signal != 0) {
+    // Everything is closed; end as the signal would have, so that a shell
+    // or a script sees how the program ended.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return 128 + signal;
+  }
   return 0;
 }
 

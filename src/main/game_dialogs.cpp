@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "about/about_box.h"
 #include "results/fdresult.h"
 
 namespace app {
@@ -11,6 +12,8 @@ namespace app {
 void TGameDialogs::ShowBestPlayers(int score) {
   results::ShowBestPlayers(*backend_, scoreFile_, score);
 }
+
+void TGameDialogs::ShowAboutBox() { about::ShowAboutBox(*backend_); }
 
 int PrintScores(const std::string& scoreFile, std::ostream& out, std::ostream& err) {
   // The dialog's own fill, opened as from the menu: score 0, nothing to enter.

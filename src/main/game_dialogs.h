@@ -8,14 +8,14 @@
 namespace app {
 
 // The main window's dialogs: the Best Players table over the player's
-// score file. The About box is not part of the game yet and shows nothing.
+// score file, and a fresh About box each time.
 class TGameDialogs : public game::TDialogs {
  public:
   TGameDialogs(platform::Backend& backend, std::string scoreFile)
       : backend_(&backend), scoreFile_(std::move(scoreFile)) {}
 
   void ShowBestPlayers(int score) override;
-  void ShowAboutBox() override {}
+  void ShowAboutBox() override;
 
  private:
   platform::Backend* backend_;

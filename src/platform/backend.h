@@ -14,7 +14,7 @@
 
 namespace platform {
 
-enum class TCursor { None, Arrow };
+enum class TCursor { None, Arrow, Hand };
 
 // The modifier keys held with the last key a dialog was given.
 struct TShiftState {
@@ -47,6 +47,8 @@ class ModalWindow {
   virtual void MouseUp(int x, int y) = 0;
   // The pointer moved over the dialog (or anywhere, while a button is held).
   virtual void MouseMove(int /*x*/, int /*y*/) {}
+  // The right button went down over the dialog.
+  virtual void RightMouseDown(int /*x*/, int /*y*/) {}
   virtual void TextInput(std::string_view utf8) = 0;
   virtual bool Closed() const = 0;
 };
@@ -66,11 +68,17 @@ class Backend : public KeySource, public TextPainter {
   // Copies a frame onto the window's canvas at (x, y), opaque, and shows it.
   virtual void Present(const TBitmap& frame, int x, int y) = 0;
   virtual void SetCursor(TCursor cursor) = 0;
+  // The pointer's shape over the innermost dialog; every dialog opens
+  // with the arrow.
+  virtual void SetDialogCursor(TCursor cursor) = 0;
 
   // Runs the message loop until Quit: messages, then the frame timer from
   // idle time while the window is active, sleeping until the next deadline.
   virtual void Run() = 0;
   virtual void Quit() = 0;
+  // SIGINT or SIGTERM when one of them ended the loops (Run and RunModal
+  // return at once, no window is asked first), else 0.
+  virtual int QuitSignal() const = 0;
 
   // Shows a dialog modally: a nested loop in which the main window keeps
   // repainting and, while its timer is enabled, ticking.
@@ -85,6 +93,8 @@ class Backend : public KeySource, public TextPainter {
   virtual void ShowMessage(std::string_view text) = 0;
   virtual std::string GetClipboardText() = 0;
   virtual void SetClipboardText(std::string_view utf8) = 0;
+  // Hands an address with its scheme to the system's handler for it.
+  virtual void OpenURL(std::string_view url) = 0;
   // Typed text reaches dialogs (TextInput) only while this is on.
   virtual void SetTextInput(bool on) = 0;
   // The modifiers held with the key most recently given to a dialog.

@@ -23,6 +23,7 @@ constexpr int Numpad6 = 102;
 constexpr int Numpad8 = 104;
 constexpr int F1 = 112;
 constexpr int F2 = 113;
+constexpr int F4 = 115;
 constexpr int F10 = 121;
 constexpr int F12 = 123;
 constexpr int Backslash = 220;

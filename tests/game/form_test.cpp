@@ -59,6 +59,27 @@ TEST_F(FormTest, EscTogglesPauseAndOtherKeysDoNothing) {
   EXPECT_TRUE(Running());
 }
 
+TEST_F(FormTest, F2SwitchesTheDemoWhilePlayingOnly) {
+  game::Gear = 3;
+  game::Score = 40;
+  backend.PressKey(platform::vk::F2);
+  EXPECT_TRUE(game::DemoMode);
+  EXPECT_EQ(game::Gear, 1);
+  EXPECT_EQ(game::Score, 0) << "a new game";
+  EXPECT_TRUE(Running());
+
+  // Paused, the window reacts to Esc only.
+  backend.PressKey(platform::vk::Escape);
+  backend.PressKey(platform::vk::F2);
+  EXPECT_TRUE(game::DemoMode);
+  EXPECT_FALSE(Running());
+
+  backend.PressKey(platform::vk::Escape);
+  backend.PressKey(platform::vk::F2);
+  EXPECT_FALSE(game::DemoMode);
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(FormTest, OnlyKeysDownAfterResumingSteerTheShip) {
   using platform::vk::Escape;
   using platform::vk::Left;
@@ -128,15 +149,26 @@ TEST_F(FormTest, MenuCommands) {
 }
 
 TEST(FormCloseTest, ClosingOffersANonZeroScoreThenEnds) {
-  for (const int score : {0, 75}) {
-    game::TGlobalsGuard globals;
-    platform::HeadlessBackend backend;
-    gametest::FakeDialogs dialogs;
-    game::TForm1 form(backend, &dialogs);
-    game::Score = score;
-    form.exit1->Click();
-    EXPECT_EQ(dialogs.bestPlayers, score == 0 ? std::vector<int>{} : std::vector<int>{score});
-    EXPECT_TRUE(backend.QuitRequested());
+  // "Exit", and the system's close (its button, or Alt+F4).
+  for (const bool fromMenu : {true, false}) {
+    for (const int score : {0, 75}) {
+      game::TGlobalsGuard globals;
+      platform::HeadlessBackend backend;
+      gametest::FakeDialogs dialogs;
+      game::TForm1 form(backend, &dialogs);
+      game::Score = score;
+      dialogs.onBestPlayers = [&] { EXPECT_FALSE(backend.QuitRequested()); };
+      if (fromMenu) {
+        form.exit1->Click();
+      } else {
+        backend.Events()->CloseRequested();
+      }
+      EXPECT_EQ(dialogs.bestPlayers, score == 0 ? std::vector<int>{} : std::vector<int>{score})
+          << (fromMenu ? "Exit" : "close");
+      EXPECT_TRUE(backend.QuitRequested());
+      backend.Events()->CloseRequested();  // a second close asks nothing again
+      EXPECT_EQ(dialogs.bestPlayers.size(), score == 0 ? 0u : 1u);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -28,8 +29,10 @@ void PushWindowEvent(Uint32 window, SDL_WindowEventID what) {
   SDL_PushEvent(&e);
 }
 
-void PushKey(Uint32 window, SDL_Scancode sc, bool repeat = false, bool down = true) {
+void PushKey(Uint32 window, SDL_Scancode sc, bool repeat = false, bool down = true,
+             Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
+  e.key.keysym.mod = mod;
   e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = window;
   e.key.repeat = repeat ? 1 : 0;
@@ -198,6 +201,53 @@ TEST_F(SdlBackendTest, DialogBeforeTheMainWindowGetsItsInputAndEndsWhenClosed) {
   EXPECT_EQ(dialog.text, "\xC3\xA9");
   EXPECT_TRUE(dialog.doubleClick);
   EXPECT_EQ(dialog.ups, 1);
+}
+
+TEST_F(SdlBackendTest, AltF4ClosesTheWindowAsTheSystemsCloseDoes) {
+  int closes = 0;
+  events.onClose = [&] {
+    ++closes;
+    backend->Quit();
+  };
+  timer.Enabled = false;
+  Open();
+  PushKey(window, SDL_SCANCODE_F4);  // alone, F4 is a key like any other
+  PushKey(window, SDL_SCANCODE_F4, false, true, KMOD_LALT);
+  PushKey(window, SDL_SCANCODE_A);  // never reached: the close ends the loop first
+  QuitAfter(2000);                  // a safety net only
+  backend->Run();
+  EXPECT_EQ(events.keys, (std::vector<int>{115}));
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(SdlBackendTest, ASignalEndsEveryLoopAtOnceWithoutAskingTheWindow) {
+  struct sigaction sdl {};
+  sigaction(SIGTERM, nullptr, &sdl);
+  if (sdl.sa_handler == SIG_DFL || sdl.sa_handler == SIG_IGN)
+    GTEST_SKIP() << "SIGTERM is ignored in this process";
+  int closes = 0;
+  events.onClose = [&] {
+    ++closes;
+    backend->Quit();
+  };
+  timer.Enabled = false;
+  events.onPaint = [&] {
+    if (events.paints == 1) std::raise(SIGTERM);
+  };
+  Open();
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+  EXPECT_EQ(backend->QuitSignal(), SIGTERM);
+  EXPECT_EQ(closes, 0) << "no close, so no dialog before the end";
+
+  Dialog later;
+  backend->RunModal(later);
+  EXPECT_EQ(later.paints, 0) << "no dialog comes up once a signal ended the loops";
+
+  backend.reset();
+  struct sigaction after {};
+  sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, SIG_DFL) << "the signal is the system's again";
 }
 
 }  // namespace

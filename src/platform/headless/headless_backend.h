@@ -38,9 +38,14 @@ class HeadlessBackend : public Backend {
   void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) override;
   void Present(const TBitmap& frame, int x, int y) override;
   void SetCursor(TCursor cursor) override { cursor_ = cursor; }
+  void SetDialogCursor(TCursor cursor) override { dialogCursor_ = cursor; }
   void Run() override {}
   void Quit() override { quit_ = true; }
-  void RunModal(ModalWindow&) override { ++modalCount_; }
+  int QuitSignal() const override { return quitSignal_; }
+  void RunModal(ModalWindow&) override {
+    ++modalCount_;
+    dialogCursor_ = TCursor::Arrow;
+  }
   AudioDevice& Audio() override { return audio_; }
   KeySet ReadKeys() override;
   void DropTaps() override { tapped_.reset(); }
@@ -57,10 +62,19 @@ class HeadlessBackend : public Backend {
   void ShowMessage(std::string_view text) override { messages_.emplace_back(text); }
   std::string GetClipboardText() override { return clipboard_; }
   void SetClipboardText(std::string_view utf8) override { clipboard_ = utf8; }
+  // Addresses are recorded, not opened.
+  void OpenURL(std::string_view url) override { urls_.emplace_back(url); }
   void SetTextInput(bool on) override { textInput_ = on; }
   TShiftState KeyModifiers() const override { return modifiers_; }
 
   const std::vector<std::string>& Messages() const { return messages_; }
+  const std::vector<std::string>& OpenedURLs() const { return urls_; }
+  TCursor DialogCursor() const { return dialogCursor_; }
+  // As a signal would: the loops end and QuitSignal reports it.
+  void SimulateSignal(int sig) {
+    quitSignal_ = sig;
+    quit_ = true;
+  }
   bool TextInputOn() const { return textInput_; }
   // What KeyModifiers reports, for scripted dialog keys.
   void SetKeyModifiers(TShiftState s) { modifiers_ = s; }
@@ -91,13 +105,16 @@ class HeadlessBackend : public Backend {
   KeySet held_;
   KeySet tapped_;
   TCursor cursor_ = TCursor::None;
+  TCursor dialogCursor_ = TCursor::Arrow;
   bool quit_ = false;
+  int quitSignal_ = 0;
   int modalCount_ = 0;
   int presentCount_ = 0;
   const TBitmap* lastFrame_ = nullptr;
   TPoint lastPos_{};
   std::vector<std::string> messages_;
   std::string clipboard_;
+  std::vector<std::string> urls_;
   bool textInput_ = false;
   TShiftState modifiers_{};
 };

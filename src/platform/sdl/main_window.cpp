@@ -142,6 +142,12 @@ void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
     keys_.Press(sc, vk);
     altTap_ = isAlt;
   }
+  // The system's close by keyboard; not every desktop gives it to a
+  // borderless window.
+  if (vk == vk::F4 && (k.keysym.mod & KMOD_ALT) != 0 && k.repeat == 0) {
+    altTap_ = false;
+    return events_->CloseRequested();
+  }
 
   if (menu_->BarVisible()) {
     if (vk == vk::F10 && k.repeat == 0) return Apply(tracker_.ToggleKeyboard());

@@ -85,6 +85,10 @@ void ModalHost::Handle(const SDL_Event& e) {
       dirty_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_RIGHT) {
+        dialog_->RightMouseDown(e.button.x, e.button.y);
+        dirty_ = true;
+      }
       if (e.button.button != SDL_BUTTON_LEFT) break;
       // Every second click of a run is the double click, as on the desktop.
       dialog_->MouseDown(e.button.x, e.button.y, e.button.clicks >= 2 && e.button.clicks % 2 == 0);

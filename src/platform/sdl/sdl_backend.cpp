@@ -10,6 +10,7 @@
 #include "platform/sdl/loop_timing.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/modal_host.h"
+#include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_service.h"
@@ -40,6 +41,35 @@ Uint32 WindowOf(const SDL_Event& e) {
   }
 }
 
+const char* NonEmptyEnv(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// Unless SDL_VIDEODRIVER chooses, only a real display will do: SDL would
+// otherwise fall back to drawing off screen, and the game would wait for
+// a player who cannot see it. Returns the display named, for the message.
+std::string ChooseVideoDrivers() {
+  if (NonEmptyEnv("SDL_VIDEODRIVER") != nullptr) return {};
+  const char* x11 = NonEmptyEnv("DISPLAY");
+  const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
+  if (x11 == nullptr && wayland == nullptr)
+    throw std::runtime_error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+  std::string drivers;
+  std::string named;
+  if (x11 != nullptr) {
+    drivers = "x11";
+    named = std::string("DISPLAY=") + x11;
+  }
+  if (wayland != nullptr) {
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+    named += named.empty() ? "" : " or ";
+    named += std::string("WAYLAND_DISPLAY=") + wayland;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  return named;
+}
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend() {
@@ -55,8 +85,14 @@ class SdlBackend final : public Backend {
     // choose another driver.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    // SIGINT and SIGTERM are ours (QuitSignals), to end the game at once.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const std::string display = ChooseVideoDrivers();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      if (!display.empty()) throw std::runtime_error("cannot open the display (" + display + ")");
       throw std::runtime_error(std::string("video: ") + SDL_GetError());
+    }
+    signals_ = std::make_unique<sdl::QuitSignals>();
     // The sound device starts once the first frame is on the screen.
     audio_.DeferOpening();
   }
@@ -65,7 +101,9 @@ class SdlBackend final : public Backend {
     main_.reset();
     fonts_.reset();
     if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
+    if (hand_ != nullptr) SDL_FreeCursor(hand_);
     audio_.Close();
+    signals_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -100,14 +138,24 @@ class SdlBackend final : public Backend {
 
   void Quit() override { quit_ = true; }
 
+  int QuitSignal() const override { return quitSignal_; }
+
+  void SetDialogCursor(TCursor cursor) override {
+    if (cursor == dialogCursor_) return;
+    dialogCursor_ = cursor;
+    ApplyCursor();
+  }
+
   void RunModal(ModalWindow& window) override {
-    if (window.Closed()) return;
+    if (window.Closed() || quit_) return;
     auto host = std::make_unique<ModalHost>(window, main_ ? main_->Window() : nullptr);
     modals_.push_back(host.get());
+    dialogCursor_ = TCursor::Arrow;
     ApplyCursor();
     Loop([&] { return quit_ || window.Closed(); });
     modals_.pop_back();
     host.reset();
+    dialogCursor_ = TCursor::Arrow;
     ApplyCursor();
     if (!modals_.empty()) {
       SDL_RaiseWindow(modals_.back()->Window());
@@ -120,6 +168,7 @@ class SdlBackend final : public Backend {
   AudioDevice& Audio() override { return audio_; }
 
   void ShowMessage(std::string_view text) override {
+    if (quit_) return;  // nobody is left to read it
     SDL_Window* parent = !modals_.empty() ? modals_.back()->Window()
                          : main_          ? main_->Window()
                                           : nullptr;
@@ -147,6 +196,13 @@ class SdlBackend final : public Backend {
 
   void SetClipboardText(std::string_view utf8) override {
     SDL_SetClipboardText(std::string(utf8).c_str());
+  }
+
+  void OpenURL(std::string_view url) override {
+    // The address is the build's own, handed over as one argument, never
+    // through a shell.
+    if (SDL_OpenURL(std::string(url).c_str()) != 0 && !quit_)
+      ShowMessage(std::string("Cannot open ") + std::string(url) + ": " + SDL_GetError());
   }
 
   void SetTextInput(bool on) override {
@@ -199,17 +255,26 @@ class SdlBackend final : public Backend {
 
   void ApplyCursor() {
     // Dialogs always get the pointer; the game's choice is for its own window.
-    const bool show = !modals_.empty() || !main_ || cursor_ == TCursor::Arrow;
+    const bool dialog = !modals_.empty() || !main_;
+    const bool show = dialog || cursor_ == TCursor::Arrow;
     if (show) {
       if (arrow_ == nullptr) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-      if (arrow_ != nullptr) SDL_SetCursor(arrow_);
+      if (dialog && dialogCursor_ == TCursor::Hand && hand_ == nullptr)
+        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+      SDL_Cursor* shape =
+          dialog && dialogCursor_ == TCursor::Hand && hand_ != nullptr ? hand_ : arrow_;
+      if (shape != nullptr) SDL_SetCursor(shape);
     }
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
   }
 
   void Dispatch(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
-      if (main_) {
+      if (sdl::QuitSignals::Caught() != 0) {
+        // Interrupted or terminated: end now, without asking anyone.
+        quitSignal_ = sdl::QuitSignals::Caught();
+        quit_ = true;
+      } else if (main_) {
         // Stays with the game, as a close of its window does.
         if (modals_.empty()) main_->Handle(CloseEvent(), false);
       } else {
@@ -295,11 +360,15 @@ class SdlBackend final : public Backend {
   text::TextService text_;
   std::unique_ptr<text::FontCache> fonts_;
   std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<sdl::QuitSignals> signals_;
   std::vector<ModalHost*> modals_;
   TDXTimer* timer_ = nullptr;
   TCursor cursor_ = TCursor::None;
   TShiftState modifiers_{};
   SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* hand_ = nullptr;
+  TCursor dialogCursor_ = TCursor::Arrow;
+  int quitSignal_ = 0;
   bool timerWasEnabled_ = false;
   bool quit_ = false;
   bool audioStarted_ = false;

@@ -1,0 +1,32 @@
+#include "main/windowed.h"
+
+#include <memory>
+
+#include "about/about_box.h"
+#include "game/dtest.h"
+#include "main/game_dialogs.h"
+
+namespace app {
+
+void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile) {
+  // The splash stays with the program until its end.
+  auto splash = std::make_unique<about::TAboutBox>(backend);
+  about::AboutBox = splash.get();
+  struct Release {
+    std::unique_ptr<about::TAboutBox>& box;
+    ~Release() {
+      about::AboutBox = nullptr;
+      box.reset();
+    }
+  } release{splash};
+
+  backend.RunModal(*splash);
+  if (backend.QuitSignal() != 0) return;
+
+  TGameDialogs dialogs(backend, scoreFile);
+  game::TForm1 form(backend, &dialogs);
+  if (demo) form.Demo1Click();
+  backend.Run();
+}
+
+}  // namespace app

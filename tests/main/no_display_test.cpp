@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The program without a display it can use: one line naming the problem
+// on standard error, and status 1, instead of a game nobody can see (the
+// timeout only stops a program that would wait for ever).
+TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithOne) {
+  struct Case {
+    const char* environment;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display"},
+      {"timeout 10 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000", "DISPLAY=:65000"},
+  };
+  for (const Case& c : cases) {
+    // Under the sanitizers: libdbus keeps what SDL's attempt at the
+    // display allocated, which is not the program's to free.
+    const std::string command =
+        std::string(c.environment) +
+        " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" VANTOR_BINARY
+        "' 2>&1 >/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string err;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) err += buffer;
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << c.environment;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << c.environment;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(err.rfind("vantor: ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
+}  // namespace
