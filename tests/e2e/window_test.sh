@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real X server (Xvfb), driven through XTEST with
-# xdotool: pause and resume, the menu by keyboard and by mouse, the sound
-# option, the Best Players window, and Exit. Screenshots of each step are
+# xdotool: the splash before the main window, pause and resume, the menu by
+# keyboard and by mouse, the sound option, the Best Players window, the
+# About box, and Exit. Screenshots of each step are
 # left in SHOTS.
 #   tests/e2e/window_test.sh VANTOR SHOTS
 set -euo pipefail
@@ -67,8 +68,14 @@ still() {
 }
 windows() { xwininfo -root -tree 2> /dev/null | grep -c '"Vantor"' || true; }
 window_of_size() { xwininfo -root -tree 2> /dev/null | grep '"Vantor"' | grep -q "$1"; }
-key() { xdotool key --clearmodifiers "$@"; }
-click() { xdotool mousemove "$1" "$2" click 1; }
+key() {
+  xdotool key --clearmodifiers "$@"
+  [ -z "$game" ] || kill -0 "$game" 2> /dev/null || fail "the program ended after key $*"
+}
+click() {
+  xdotool mousemove "$1" "$2" click 1
+  [ -z "$game" ] || kill -0 "$game" 2> /dev/null || fail "the program ended after a click at $1,$2"
+}
 
 wait_for 10 xdpyinfo > /dev/null 2>&1 || wait_for 10 xwininfo -root > /dev/null 2>&1 ||
   fail "Xvfb did not start"
@@ -76,9 +83,20 @@ black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 bar_gone() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" = '$black' ]"; }
 
-XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" > "$shots/vantor.log" 2>&1 &
+# No session bus here: left unset, D-Bus would autolaunch one whose helper
+# dies on an X error mid-run and takes the game's bus connection, and so the
+# game, with it. A desktop session always has its bus.
+DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vantor-e2e \
+  XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" > "$shots/vantor.log" 2>&1 &
 game=$!
+wait_for 30 window_of_size 588x373 || fail "no About box at start"
+sleep 0.5
+window_of_size 1024x768 && fail "the main window is there before the splash closed"
+shot 0-splash
+echo "Shift alone closes the splash, then the main window opens"
+key shift
 wait_for 30 window_of_size 1024x768 || fail "no main window"
+window_of_size 588x373 && fail "the splash stays"
 main=$(xdotool search --onlyvisible --name '^Vantor$' | head -1)
 # The main window is up; give the opening a moment, then it must move.
 wait_for 5 changes field || fail "the field does not move"
@@ -139,6 +157,25 @@ wait_for 5 bash -c "! xwininfo -root -tree 2>/dev/null | grep '\"Vantor\"' | gre
   fail "the Best Players window stays"
 bar_gone || fail "the game did not resume after the table"
 
+echo "About ... opens the About box over the paused game; a key closes it"
+xdotool windowfocus --sync "$main" 2> /dev/null || true
+key Escape
+bar_shows || fail "no menu bar"
+click 83 13
+sleep 0.3
+click 110 44
+wait_for 5 window_of_size 588x373 || fail "no About box from the menu"
+sleep 0.3
+shot 7-about
+key space
+wait_for 5 bash -c "! xwininfo -root -tree 2>/dev/null | grep '\"Vantor\"' | grep -q 588x373" ||
+  fail "the About box stays"
+still field || fail "the game did not stay paused under the About box"
+bar_shows || fail "the menu bar went with the About box"
+xdotool windowfocus --sync "$main" 2> /dev/null || true
+key Escape
+bar_gone || fail "Esc did not resume after the About box"
+
 echo "Exit ends the program with status 0"
 # The game hands the keyboard back to its window when a dialog closes; with
 # no window manager here, wait until X has done so before the next key.
@@ -147,7 +184,7 @@ key Escape
 bar_shows || fail "no menu bar"
 click 30 13
 sleep 0.3
-click 60 166
+xdotool mousemove 60 166 click 1
 status=0
 wait_for 5 bash -c "! kill -0 $game 2>/dev/null" || fail "the program is still running after Exit"
 wait "$game" || status=$?
