@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/menu_style.h"
 #include "platform/widgets/paint.h"
 
 namespace about {
@@ -11,12 +12,12 @@ using platform::RGB;
 using platform::TColor;
 
 // The main menu's colours.
-constexpr TColor kFrameOuter = RGB(170, 172, 170);
-constexpr TColor kFrameInner = RGB(12, 110, 26);
-constexpr TColor kText = RGB(40, 230, 60);
-constexpr TColor kLit = RGB(12, 110, 26);
-constexpr TColor kLitText = RGB(230, 255, 220);
-constexpr TColor kDrop = RGB(0, 0, 0);
+constexpr TColor kFrameOuter = platform::menu_style::FrameOuter;
+constexpr TColor kFrameInner = platform::menu_style::FrameInner;
+constexpr TColor kText = platform::menu_style::Text;
+constexpr TColor kLit = platform::menu_style::Lit;
+constexpr TColor kLitText = platform::menu_style::LitText;
+constexpr TColor kDrop = platform::menu_style::Drop;
 
 platform::TRect EntryOf(const platform::TRect& frame) {
   return {frame.Left + 1, frame.Top + 1 + TLinkMenu::kPadY, frame.Right - 1,

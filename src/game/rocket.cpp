@@ -90,20 +90,12 @@ void TRocket::CheckCollisions(TList& list) {
       {cx + hx, cy - hy},
   }};
 
-  // A box that does not overlap the probes' box holds none of them.
-  int minX = probes[0].X, maxX = probes[0].X, minY = probes[0].Y, maxY = probes[0].Y;
-  for (const auto& p : probes) {
-    minX = std::min(minX, p.X);
-    maxX = std::max(maxX, p.X);
-    minY = std::min(minY, p.Y);
-    maxY = std::max(maxY, p.Y);
-  }
+  const TProbeBox reach(probes);
   for (int i = 0; i < list.Count(); ++i) {
     TTor& e = *list[i];
     TRect bounds;
     e.GetBounds(bounds);
-    if (!(bounds.Left < maxX && minX < bounds.Right && bounds.Top < maxY && minY < bounds.Bottom))
-      continue;
+    if (!reach.MayHold(bounds)) continue;
     const Contact kind = ContactKind(e);
     if (kind == Contact::None) continue;
     bool touching = false;

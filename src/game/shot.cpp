@@ -40,21 +40,13 @@ void TRoute::Step(TCanvas& canvas, TList& list, int index) {
       {X, Y},
       {Trunc(X + DX / 2), Trunc(Y + DY / 2)},
   }};
-  // A target's box that does not overlap the probes' box holds none of them.
-  int minX = probes[0].X, maxX = probes[0].X, minY = probes[0].Y, maxY = probes[0].Y;
-  for (const auto& p : probes) {
-    minX = std::min(minX, p.X);
-    maxX = std::max(maxX, p.X);
-    minY = std::min(minY, p.Y);
-    maxY = std::max(maxY, p.Y);
-  }
+  const TProbeBox reach(probes);
   // Every target holding a probe point is struck, not only the first.
   for (int i = 0; i < list.Count(); ++i) {
     TTor& target = *list[i];
     TRect bounds;
     target.GetBounds(bounds);
-    if (!(bounds.Left < maxX && minX < bounds.Right && bounds.Top < maxY && minY < bounds.Bottom))
-      continue;
+    if (!reach.MayHold(bounds)) continue;
     if (!Strikable(target)) continue;
     for (const auto& p : probes) {
       if (PointInRect(p.X, p.Y, bounds)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -126,6 +128,29 @@ class TTor {
   };
   template <typename T>
   void Split(std::initializer_list<TSplit> pieces, int range) const;
+};
+
+// The box around a few probe points: a target whose box misses it holds
+// none of them, so the exact test of each point can be skipped.
+class TProbeBox {
+ public:
+  template <std::size_t N>
+  explicit TProbeBox(const std::array<platform::TPoint, N>& probes)
+      : minX_(probes[0].X), maxX_(probes[0].X), minY_(probes[0].Y), maxY_(probes[0].Y) {
+    for (const platform::TPoint& p : probes) {
+      minX_ = std::min(minX_, p.X);
+      maxX_ = std::max(maxX_, p.X);
+      minY_ = std::min(minY_, p.Y);
+      maxY_ = std::max(maxY_, p.Y);
+    }
+  }
+  // Edges are outside, as for PointInRect.
+  bool MayHold(const TRect& r) const {
+    return r.Left < maxX_ && minX_ < r.Right && r.Top < maxY_ && minY_ < r.Bottom;
+  }
+
+ private:
+  int minX_, maxX_, minY_, maxY_;
 };
 
 // A rock of any size, told by its class name: a class derived from a rock

@@ -1,20 +1,24 @@
 #include "platform/sdl/menu_painter.h"
 
+#include "platform/menu_style.h"
+
 namespace platform::sdl {
 namespace {
 
-// The game's own look: black, green lettering, and the banners' thin grey and green frame.
-// Highlighted text stays above 4.5:1 contrast against its fill (6.0:1 and 7.5:1).
-constexpr SDL_Color kBar{0, 0, 0, 255};
-constexpr SDL_Color kFrameOuter{170, 172, 170, 255};
-constexpr SDL_Color kFrameInner{12, 110, 26, 255};
-constexpr SDL_Color kText{40, 230, 60, 255};
-constexpr SDL_Color kHover{6, 60, 10, 255};
-constexpr SDL_Color kLit{12, 110, 26, 255};
-constexpr SDL_Color kLitText{230, 255, 220, 255};
-constexpr SDL_Color kDrop{0, 0, 0, 255};
-constexpr SDL_Color kSeparator{12, 110, 26, 255};
-constexpr SDL_Color kGreyed{70, 110, 74, 255};
+constexpr SDL_Color Sdl(TColor c) {
+  return {static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c), 255};
+}
+
+constexpr SDL_Color kBar = Sdl(menu_style::Bar);
+constexpr SDL_Color kFrameOuter = Sdl(menu_style::FrameOuter);
+constexpr SDL_Color kFrameInner = Sdl(menu_style::FrameInner);
+constexpr SDL_Color kText = Sdl(menu_style::Text);
+constexpr SDL_Color kHover = Sdl(menu_style::Hover);
+constexpr SDL_Color kLit = Sdl(menu_style::Lit);
+constexpr SDL_Color kLitText = Sdl(menu_style::LitText);
+constexpr SDL_Color kDrop = Sdl(menu_style::Drop);
+constexpr SDL_Color kSeparator = Sdl(menu_style::Separator);
+constexpr SDL_Color kGreyed = Sdl(menu_style::Greyed);
 
 SDL_Rect ToSdl(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
 
