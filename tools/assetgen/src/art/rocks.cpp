@@ -242,12 +242,12 @@ Rgba shadeRock(const Rock& rock, const M3& rot, double x, double y) {
   const double facing = side > 0 ? (0.62 * n.x + 0.78 * n.y) / side : 0;
   const double rim = edge * (0.45 + 0.55 * std::max(0.0, facing));
   const V3 half = normalize(lightDir() + V3{0, 0, 1});
-  const double spec = fm::pow(std::max(0.0, dot(n, half)), 18.0) * 0.1;
+  const double specular = fm::pow(std::max(0.0, dot(n, half)), 18.0) * 0.1;
   const Col base = rock.albedo(d);
   const Col light = Col{1.0, 0.96, 0.88} * (1.5 * key) + Col{0.42, 0.5, 0.68} * (0.4 * fill) +
                     Col{0.1, 0.095, 0.095};
   Col c = base * light * occlusion + Col{0.95, 0.66, 0.42} * (1.3 * rim) +
-          Col{spec, spec * 0.92, spec * 0.8};
+          Col{specular, specular * 0.92, specular * 0.8};
   // Highlights keep the rock's hue: clipped channels would turn them yellow.
   const double top = std::max({c.r, c.g, c.b});
   if (top > 0.95) c = c * (0.95 / top);
