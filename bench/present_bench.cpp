@@ -45,21 +45,28 @@ void BM_PresentWholeWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentWholeWindow)->Args({1024, 768})->Args({2560, 1440});
 
+// The field through the view the game would pick at this screen size
+// (range 2: the scale, 0 for the default), all of it each frame.
 void BM_PresentFieldOnly(benchmark::State& state) {
   Video video;
   const int w = static_cast<int>(state.range(0));
   const int h = static_cast<int>(state.range(1));
+  platform::TDisplayMode mode;
+  mode.Scale = static_cast<int>(state.range(2));
+  const platform::TFieldView view = platform::FullScreenView({w, h}, mode);
+  const int x = view.Logical.Width / 2 - 400;
+  const int y = view.Logical.Height / 2 - 300;
   platform::sdl::FrameWindow window("bench", {0, 0, w, h}, SDL_WINDOW_BORDERLESS);
   const platform::TBitmap field = Field();
-  if (!window.Place(field, w / 2 - 400, h / 2 - 300)) {
+  if (!window.Place(field, x, y, view, nullptr)) {
     state.SkipWithError("this renderer does not draw into the window's pixels");
     return;
   }
   for (auto _ : state) {
-    window.Place(field, w / 2 - 400, h / 2 - 300);
+    window.Place(field, x, y, view, nullptr);
     window.PresentPlaced();
   }
 }
-BENCHMARK(BM_PresentFieldOnly)->Args({1024, 768})->Args({2560, 1440});
+BENCHMARK(BM_PresentFieldOnly)->Args({1024, 768, 0})->Args({2560, 1440, 1})->Args({2560, 1440, 0});
 
 }  // namespace

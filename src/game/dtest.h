@@ -61,7 +61,9 @@ class TForm1 : public platform::WindowEvents, public TFrameTarget {
   }
   void CloseRequested() override { Close(); }
   // TFrameTarget: the window's own canvas.
-  void Draw(int x, int y, const TBitmap& frame) override { backend_->Present(frame, x, y); }
+  void Draw(int x, int y, const TBitmap& frame, const platform::TDamage* changed) override {
+    backend_->Present(frame, x, y, changed);
+  }
 
   // Closes the window: FormClose runs, then the program ends.
   void Close();

@@ -23,14 +23,16 @@ void AddLevelRocks(TAnimate& scene, int count, const TImage* atlas) {
 }
 
 TAnimate::TAnimate(TFrameTarget& targetCanvas, const TImage& background)
-    : BackBuffer(800, 600), Background(&background), TargetCanvas(&targetCanvas) {}
+    : BackBuffer(800, 600), Background(&background), TargetCanvas(&targetCanvas) {
+  BackBuffer.TrackDamage();
+}
 
 TAnimate::~TAnimate() = default;
 
 void TAnimate::Render() {
   AsteroidCount = 0;
   TCanvas canvas(BackBuffer);
-  canvas.CopyRect({0, 0, 800, 600}, Background->Bitmap, {0, 0, 800, 600});
+  RestoreBackdrop(canvas);
   try {
     int index = 0;
     while (index < Objects.Count()) {
@@ -45,8 +47,24 @@ void TAnimate::Render() {
   } catch (const std::exception&) {
     // The pass ends early; the partly composed frame is still shown.
   }
-  TargetCanvas->Draw(FieldLeft, FieldTop, BackBuffer);
+  // What changed since the last frame: what was drawn then, now covered by
+  // the backdrop, and what was drawn now.
+  Changed.Merge(BackBuffer.Damage());
+  TargetCanvas->Draw(FieldLeft, FieldTop, BackBuffer, &Changed);
   FieldCleared = AsteroidCount == 0;
+}
+
+void TAnimate::RestoreBackdrop(TCanvas& canvas) {
+  // The whole field is the backdrop again, but only what was drawn over it
+  // since the last restore needs copying: the rest still is the backdrop.
+  const TBitmap& backdrop = Background->Bitmap;
+  if (backdrop.Stamp() != restoredFrom_) {
+    restoredFrom_ = backdrop.Stamp();
+    BackBuffer.Damage().MarkAll();
+  }
+  Changed = BackBuffer.Damage();
+  for (const TRect& r : Changed.Rects()) canvas.CopyRect(r, backdrop, r);
+  BackBuffer.Damage().Clear();
 }
 
 void TAnimate::Add(std::unique_ptr<TTor> entity) { Objects.Add(std::move(entity)); }

@@ -13,7 +13,8 @@ class TRocket;
 class TFrameTarget {
  public:
   virtual ~TFrameTarget() = default;
-  virtual void Draw(int x, int y, const TBitmap& frame) = 0;
+  // changed: what differs from the previous frame drawn from this bitmap.
+  virtual void Draw(int x, int y, const TBitmap& frame, const platform::TDamage* changed) = 0;
 };
 
 // The play field: owns every entity, composes each frame over the
@@ -42,6 +43,13 @@ class TAnimate {
   // highest level reached in them: for the statistics of a headless run.
   int GamesBegun = 1;
   int HighestLevel = 1;
+  // What the last frame changed, handed on with it.
+  platform::TDamage Changed;
+
+ private:
+  void RestoreBackdrop(TCanvas& canvas);
+
+  std::uint64_t restoredFrom_ = 0;  // the backdrop's stamp at the last restore
 };
 
 // A level's large rocks: all in the upper left, drifting left and down,

@@ -34,7 +34,10 @@ void FillClosedStandardStreams() {
 int RunWindowed(const Options& o) {
   int signal = 0;
   {
-    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend();
+    platform::TDisplayMode mode;
+    mode.Scale = o.scale;
+    mode.Windowed = o.window;
+    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(mode);
     RunGame(*backend, o.demo, results::DefaultScoreFilePath());
     signal = backend->QuitSignal();
   }

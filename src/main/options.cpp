@@ -2,19 +2,23 @@
 
 #include <cctype>
 #include <charconv>
+#include <string>
 
 #include "main/quote.h"
 
 namespace app {
 
 const char* const kUsage =
-    "Usage: vantor [--demo]\n"
+    "Usage: vantor [--demo] [--scale N] [--window]\n"
     "       vantor --scores\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
     "              [--trace] [--frames DIR [--frame-every K]]\n"
     "       vantor --help | --version\n"
     "\n"
     "  --demo            the demo pilot flies the ship\n"
+    "  --scale N         draw the field N times its size (default: the largest whole\n"
+    "                    factor that fits the screen; 1 keeps it pixel for pixel)\n"
+    "  --window          play in an ordinary resizable window instead of full screen\n"
     "  --scores          print the Best Players table, best first, as 'name<TAB>score' lines\n"
     "  --headless        run the game logic without window, sound or waiting\n"
     "  --invulnerable    the ship takes no collision damage, as key 220 toggles in play\n"
@@ -30,6 +34,9 @@ const char* const kUsage =
 const char* const kVersionLine = "vantor " VANTOR_VERSION "\n";
 
 namespace {
+
+// Beyond this a field would outgrow any screen made.
+constexpr int kMaxScale = 16;
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -79,6 +86,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.demo = true;
     } else if (a == "--invulnerable") {
       o.invulnerable = true;
+    } else if (a == "--window") {
+      o.window = true;
+    } else if (a == "--scale") {
+      const std::string* v = value(i, a);
+      if (v == nullptr) return std::nullopt;
+      if (!ParseNumber(*v, o.scale) || o.scale < 1 || o.scale > kMaxScale) {
+        error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not " +
+                Quoted(*v);
+        return std::nullopt;
+      }
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--ticks") {
@@ -129,6 +146,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   if (!o.headless &&
       (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace || !o.framesDir.empty())) {
     error = "--ticks, --seed, --keys, --trace and --frames need --headless";
+    return std::nullopt;
+  }
+  if (o.headless && (o.scale != 0 || o.window)) {
+    error = "--scale and --window are for the window, not --headless";
     return std::nullopt;
   }
   if (o.framesDir.empty() && o.frameEvery != 1) {

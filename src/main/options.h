@@ -13,6 +13,8 @@ struct Options {
   bool headless = false;
   bool scores = false;
   bool demo = false;
+  int scale = 0;  // 0: the largest whole scale that fits the screen
+  bool window = false;
   bool invulnerable = false;
   long long ticks = -1;
   std::optional<std::uint64_t> seed;

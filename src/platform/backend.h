@@ -60,13 +60,17 @@ class Backend : public KeySource, public TextPainter {
  public:
   ~Backend() override = default;
 
+  // The screen as the game sees it: at a scale of 2 each of its pixels
+  // covers four of the screen's.
   virtual TSize ScreenSize() const = 0;
 
   // Shows the main window (borderless, covering the screen, black) with
   // its menu; the backend keeps both references until the window closes.
   virtual void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) = 0;
   // Copies a frame onto the window's canvas at (x, y), opaque, and shows it.
-  virtual void Present(const TBitmap& frame, int x, int y) = 0;
+  // changed, when given, marks all that differs from the frame this same
+  // bitmap held when it was last presented; null means anything may have.
+  virtual void Present(const TBitmap& frame, int x, int y, const TDamage* changed) = 0;
   virtual void SetCursor(TCursor cursor) = 0;
   // The pointer's shape over the innermost dialog; every dialog opens
   // with the arrow.

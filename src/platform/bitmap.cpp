@@ -20,10 +20,17 @@ void TBitmap::SetSize(int width, int height) {
   height_ = std::max(0, height);
   const std::size_t needed = static_cast<std::size_t>(width_) * height_;
   if (pixels_.size() < needed) pixels_.resize(needed, 0);
+  if (tracking_) damage_.Reset(width_, height_);
+}
+
+void TBitmap::TrackDamage() {
+  tracking_ = true;
+  damage_.Reset(width_, height_);
 }
 
 void TBitmap::Fill(TColor c) {
   stamp_ = TStamp();
+  if (tracking_) damage_.MarkAll();
   std::fill_n(pixels_.begin(), static_cast<std::size_t>(width_) * height_, c);
 }
 
@@ -40,6 +47,7 @@ void TCanvas::CopyRect(const TRect& dst, const TBitmap& source, const TRect& src
   const int y0 = std::max(dst.Top, 0);
   const int y1 = std::min(dst.Bottom, out.Height());
   if (x0 >= x1 || y0 >= y1) return;
+  out.MarkDrawn({x0, y0, x1, y1});
 
   auto srcX = [&](int x) {
     return src.Left + static_cast<int>(static_cast<long long>(x - dst.Left) * sw / dw);
@@ -94,6 +102,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
   const int x1 = std::min(x + source.Width(), out.Width());
   const int y0 = std::max(y, 0);
   const int y1 = std::min(y + source.Height(), out.Height());
+  out.MarkDrawn({x0, y0, x1, y1});
   for (int yy = y0; yy < y1; ++yy) {
     const TColor* in = source.Row(yy - y);
     TColor* row = out.Row(yy);
@@ -111,6 +120,7 @@ void TCanvas::DrawSprite(int x, int y, const TSprite& sprite) {
   const int y0 = std::max(y, 0);
   const int y1 = std::min(y + sprite.height_, out.Height());
   if (x0 >= x1) return;
+  out.MarkDrawn({x + x0, y0, x + x1, y1});
   for (int yy = y0; yy < y1; ++yy) {
     TColor* row = out.Row(yy);
     const std::size_t first = sprite.rowRuns_[static_cast<std::size_t>(yy - y)];
@@ -171,6 +181,7 @@ void TCanvas::FillRect(const TRect& r, TColor c) {
   const int x1 = std::min(r.Right, out.Width());
   const int y0 = std::max(r.Top, 0);
   const int y1 = std::min(r.Bottom, out.Height());
+  out.MarkDrawn({x0, y0, x1, y1});
   for (int y = y0; y < y1; ++y) std::fill(out.Row(y) + x0, out.Row(y) + x1, c);
 }
 
@@ -216,6 +227,9 @@ void TCanvas::LineTo(int x, int y) {
   // A one-pixel pen leaves out the end point; wide pens have round caps at both ends.
   const bool includeEnd = Pen.Width > 1;
   int err = dx + dy;
+  // Every tip lies within the pen's reach of the line's box.
+  target_->MarkDrawn({std::min(x0, x) - Pen.Width, std::min(y0, y) - Pen.Width,
+                      std::max(x0, x) + Pen.Width + 1, std::max(y0, y) + Pen.Width + 1});
   // Skip points whose whole tip would miss the canvas: long lines far outside cost nothing.
   const int reach = Pen.Width;
   for (;;) {

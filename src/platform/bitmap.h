@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/geometry.h"
 
 namespace platform {
@@ -52,6 +53,16 @@ class TBitmap {
 
   void Fill(TColor c);
 
+  // Once on, every TCanvas operation marks what it drew on (writes through
+  // Row and SetPixel are not seen); Fill and SetSize mark everything.
+  void TrackDamage();
+  bool TracksDamage() const { return tracking_; }
+  TDamage& Damage() { return damage_; }
+  const TDamage& Damage() const { return damage_; }
+  void MarkDrawn(const TRect& r) {
+    if (tracking_) damage_.Mark(r);
+  }
+
   // Changes whenever the bitmap is assigned, resized or filled, so what was
   // prepared from it (sprites) can tell it is out of date.
   std::uint64_t Stamp() const { return stamp_.Value; }
@@ -69,6 +80,8 @@ class TBitmap {
   };
 
   TStamp stamp_;
+  TDamage damage_;
+  bool tracking_ = false;
   int width_ = 0;
   int height_ = 0;
   std::vector<TColor> pixels_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "game_fixture.h"
@@ -235,9 +237,10 @@ TEST_F(FormTest, GameOverWithAScorePausesAndShowsTheTable) {
 class FrameRecorder : public game::TFrameTarget {
  public:
   explicit FrameRecorder(game::TFrameTarget& window) : window_(&window) {}
-  void Draw(int x, int y, const platform::TBitmap& frame) override {
+  void Draw(int x, int y, const platform::TBitmap& frame,
+            const platform::TDamage* changed) override {
     frames.push_back(frame);
-    window_->Draw(x, y, frame);
+    window_->Draw(x, y, frame, changed);
   }
   std::vector<platform::TBitmap> frames;
 
@@ -318,6 +321,56 @@ TEST_F(FormTest, DemoResetsOnReachingTheLastLevel) {
   EXPECT_EQ(Scene().Level, 1);
   form->Demo1Click();
   EXPECT_FALSE(game::DemoMode);
+}
+
+// Only what was drawn over the backdrop is restored and sent on. Over a
+// long demo, with rocks splitting, prizes, shots, banners, lost ships and
+// game overs: away from what was drawn the field is the backdrop, and what
+// the window is told changed holds every pixel that differs from the frame
+// before.
+TEST_F(FormTest, EachFrameNamesAllItChanged) {
+  form->Demo1Click();
+  const platform::TBitmap& back = Scene().BackBuffer;
+  const platform::TBitmap& backdrop = Scene().Background->Bitmap;
+  ASSERT_EQ(backdrop.Width(), 800);
+  ASSERT_EQ(backdrop.Height(), 600);
+  std::vector<std::uint8_t> drawn(800 * 600);
+  std::vector<std::uint8_t> changed(800 * 600);
+  auto mark = [](std::vector<std::uint8_t>& mask, const platform::TDamage& d) {
+    std::fill(mask.begin(), mask.end(), std::uint8_t{0});
+    for (const platform::TRect& r : d.Rects())
+      for (int y = r.Top; y < r.Bottom; ++y)
+        std::fill_n(mask.begin() + y * 800 + r.Left, r.Width(), std::uint8_t{1});
+  };
+  Tick();
+  platform::TBitmap previous = back;
+  int changedPixels = 0;
+  for (int tick = 1; tick < 2500; ++tick) {
+    Tick();
+    ASSERT_EQ(backend.LastFrame(), &back);
+    ASSERT_TRUE(backend.LastChanged().has_value());
+    mark(drawn, back.Damage());
+    mark(changed, *backend.LastChanged());
+    for (int y = 0; y < 600; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * 800;
+      for (int x = 0; x < 800; x += 32) {
+        // Tiles are whole: one pixel tells whether the tile was drawn on.
+        if (drawn[row + x] != 0) continue;
+        const int n = std::min(32, 800 - x);
+        ASSERT_TRUE(std::equal(back.Row(y) + x, back.Row(y) + x + n, backdrop.Row(y) + x))
+            << "tick " << tick << " at " << x << "," << y;
+      }
+      if (std::equal(back.Row(y), back.Row(y) + 800, previous.Row(y))) continue;
+      for (int x = 0; x < 800; ++x) {
+        if (back.Pixel(x, y) == previous.Pixel(x, y)) continue;
+        ++changedPixels;
+        ASSERT_EQ(changed[row + x], 1) << "tick " << tick << " at " << x << "," << y;
+      }
+    }
+    previous = back;
+  }
+  // The run really moved things about.
+  EXPECT_GT(changedPixels, 100000);
 }
 
 }  // namespace

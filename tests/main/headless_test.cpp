@@ -89,6 +89,15 @@ TEST(HeadlessTest, FramesAreWritten) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(HeadlessTest, ScaleAndWindowReachTheWindow) {
+  std::string error;
+  const auto o = app::ParseOptions({"--demo", "--scale", "3", "--window"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->scale, 3);
+  EXPECT_TRUE(o->window);
+  EXPECT_EQ(app::ParseOptions({}, error)->scale, 0);  // the default: whatever fits
+}
+
 TEST(HeadlessTest, BadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--headless"},
@@ -98,6 +107,12 @@ TEST(HeadlessTest, BadArguments) {
       {"--ticks", "5"},
       {"--headless", "--ticks", "5", "--frame-every", "2"},
       {"--bogus"},
+      {"--scale", "0"},
+      {"--scale", "17"},
+      {"--scale", "2x"},
+      {"--scale"},
+      {"--headless", "--ticks", "5", "--window"},
+      {"--headless", "--ticks", "5", "--scale", "2"},
   };
   for (const auto& args : bad) {
     std::string error;
@@ -162,8 +177,8 @@ TEST(HeadlessTest, VersionComesFromTheBuildAndHelpNamesEveryOption) {
   const auto [help, status] = RunProgram("--help");
   EXPECT_EQ(status, 0);
   for (const std::string option :
-       {"--demo", "--scores", "--headless", "--invulnerable", "--ticks", "--seed", "--keys",
-        "--trace", "--frames", "--frame-every", "--help", "--version"}) {
+       {"--demo", "--scale", "--window", "--scores", "--headless", "--invulnerable", "--ticks",
+        "--seed", "--keys", "--trace", "--frames", "--frame-every", "--help", "--version"}) {
     // An option the parser knows...
     std::string error;
     app::ParseOptions({option}, error);

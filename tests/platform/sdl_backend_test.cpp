@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -201,6 +202,60 @@ TEST_F(SdlBackendTest, DialogBeforeTheMainWindowGetsItsInputAndEndsWhenClosed) {
   EXPECT_EQ(dialog.text, "\xC3\xA9");
   EXPECT_TRUE(dialog.doubleClick);
   EXPECT_EQ(dialog.ups, 1);
+}
+
+// Frames through the scale the player asked for: after a full frame and
+// then only changed parts, the window shows exactly the latest frame
+// through the view, black around it, nothing stale.
+TEST_F(SdlBackendTest, ScaledFramesShowTheLatestFrameWhateverPartChanged) {
+  for (const int scale : {0, 2}) {
+    SCOPED_TRACE(scale);
+    TDisplayMode mode;
+    mode.Scale = scale;
+    backend.reset();
+    backend = MakeSdlBackend(mode);
+    const TSize screen = backend->ScreenSize();
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    const TFieldView view = FullScreenView({bounds.w, bounds.h}, mode);
+    EXPECT_EQ(screen, view.Logical);
+    timer.Enabled = false;
+    Open();
+    const int x = screen.Width / 2 - 400;
+    const int y = screen.Height / 2 - 300;
+    TBitmap frame(800, 600);
+    std::srand(3);
+    auto scribble = [&](const TRect& r) {
+      for (int yy = r.Top; yy < r.Bottom; ++yy)
+        for (int xx = r.Left; xx < r.Right; ++xx) frame.SetPixel(xx, yy, std::rand() & 0xFFFFFF);
+    };
+    scribble({0, 0, 800, 600});
+    backend->Present(frame, x, y, nullptr);
+    for (int round = 0; round < 4; ++round) {
+      TDamage changed;
+      changed.Reset(800, 600);
+      changed.Clear();
+      const TRect r{round * 150, 40 + round * 100, round * 150 + 90, 100 + round * 120};
+      scribble(r);
+      changed.Mark(r);
+      backend->Present(frame, x, y, &changed);
+
+      std::vector<std::uint32_t> expected(static_cast<std::size_t>(bounds.w) * bounds.h, 0);
+      TViewPainter().Paint(frame, x, y, nullptr, view,
+                           {expected.data(), bounds.w * 4, {bounds.w, bounds.h}});
+      SDL_Surface* shown = SDL_GetWindowSurface(SDL_GetWindowFromID(window));
+      ASSERT_NE(shown, nullptr);
+      ASSERT_EQ(shown->w, bounds.w);
+      for (int row = 0; row < bounds.h; ++row) {
+        const auto* got = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(shown->pixels) + row * shown->pitch);
+        for (int col = 0; col < bounds.w; ++col) {
+          ASSERT_EQ(got[col] & 0xFFFFFF, expected[row * bounds.w + col])
+              << "round " << round << " at " << col << "," << row;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(SdlBackendTest, AltF4ClosesTheWindowAsTheSystemsCloseDoes) {

@@ -25,8 +25,10 @@ void HeadlessBackend::OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXT
   timer_ = &timer;
 }
 
-void HeadlessBackend::Present(const TBitmap& frame, int x, int y) {
+void HeadlessBackend::Present(const TBitmap& frame, int x, int y, const TDamage* changed) {
   lastFrame_ = &frame;
+  lastChanged_.reset();
+  if (changed != nullptr) lastChanged_ = *changed;
   lastPos_ = {x, y};
   ++presentCount_;
 }

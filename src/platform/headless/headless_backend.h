@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ class HeadlessBackend : public Backend {
 
   TSize ScreenSize() const override { return screen_; }
   void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) override;
-  void Present(const TBitmap& frame, int x, int y) override;
+  void Present(const TBitmap& frame, int x, int y, const TDamage* changed) override;
   void SetCursor(TCursor cursor) override { cursor_ = cursor; }
   void SetDialogCursor(TCursor cursor) override { dialogCursor_ = cursor; }
   void Run() override {}
@@ -88,6 +89,8 @@ class HeadlessBackend : public Backend {
   bool QuitRequested() const { return quit_; }
   int ModalCount() const { return modalCount_; }
   int PresentCount() const { return presentCount_; }
+  // What the last present said had changed; empty when it named no part.
+  const std::optional<TDamage>& LastChanged() const { return lastChanged_; }
   // The last frame presented (it stays owned by whoever presented it).
   const TBitmap* LastFrame() const { return lastFrame_; }
   TPoint LastFramePos() const { return lastPos_; }
@@ -110,6 +113,7 @@ class HeadlessBackend : public Backend {
   int quitSignal_ = 0;
   int modalCount_ = 0;
   int presentCount_ = 0;
+  std::optional<TDamage> lastChanged_;
   const TBitmap* lastFrame_ = nullptr;
   TPoint lastPos_{};
   std::vector<std::string> messages_;

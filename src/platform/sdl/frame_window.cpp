@@ -53,7 +53,8 @@ void FrameWindow::Upload(const TBitmap& bitmap) {
   placed_ = false;
 }
 
-bool FrameWindow::Place(const TBitmap& bitmap, int x, int y) {
+bool FrameWindow::Place(const TBitmap& bitmap, int x, int y, const TFieldView& view,
+                        const std::vector<TRect>* parts) {
   if (!softwareRenderer_ || bitmap.Empty()) return false;
   // The software renderer draws into this same surface, so what is copied
   // here stays under the border and the menu it paints later.
@@ -61,27 +62,33 @@ bool FrameWindow::Place(const TBitmap& bitmap, int x, int y) {
   if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_XRGB8888 ||
       SDL_MUSTLOCK(surface))
     return false;
-  const int left = std::max(x, 0);
-  const int top = std::max(y, 0);
-  const int right = std::min(x + bitmap.Width(), surface->w);
-  const int bottom = std::min(y + bitmap.Height(), surface->h);
-  placedRect_ = {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-  for (int row = top; row < bottom; ++row) {
-    auto* out =
-        static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(row) * surface->pitch;
-    std::memcpy(out + static_cast<std::ptrdiff_t>(left) * 4, bitmap.Row(row - y) + (left - x),
-                static_cast<std::size_t>(right - left) * 4);
+  const TSurfacePixels pixels{
+      static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h}};
+  auto toSdl = [](const TRect& r) { return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()}; };
+  const TRect whole = view.ToWindow({x, y, x + bitmap.Width(), y + bitmap.Height()});
+  const TRect shown{std::max(whole.Left, 0), std::max(whole.Top, 0),
+                    std::min(whole.Right, surface->w), std::min(whole.Bottom, surface->h)};
+  placedRect_ = shown.Width() > 0 && shown.Height() > 0 ? toSdl(shown) : SDL_Rect{};
+  sent_.clear();
+  if (parts == nullptr) {
+    const TRect changed = painter_.Paint(bitmap, x, y, nullptr, view, pixels);
+    if (changed.Width() > 0) sent_.push_back(toSdl(changed));
+  } else {
+    for (const TRect& part : *parts) {
+      const TRect changed = painter_.Paint(bitmap, x, y, &part, view, pixels);
+      if (changed.Width() > 0) sent_.push_back(toSdl(changed));
+    }
   }
   placed_ = true;
   return true;
 }
 
 void FrameWindow::PresentPlaced() {
-  if (placed_ && placedRect_.w > 0 && placedRect_.h > 0)
-    SDL_UpdateWindowSurfaceRects(window_, &placedRect_, 1);
+  if (placed_ && !sent_.empty())
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
 }
 
-void FrameWindow::DrawPicture(int x, int y) {
+void FrameWindow::DrawPicture(int x, int y, const TFieldView& view) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   if (placed_) return FillAround(placedRect_);
@@ -89,8 +96,9 @@ void FrameWindow::DrawPicture(int x, int y) {
     SDL_RenderClear(renderer_);
     return;
   }
-  FillAround({x, y, textureW_, textureH_});
-  const SDL_Rect dst{x, y, textureW_, textureH_};
+  const TRect r = view.ToWindow({x, y, x + textureW_, y + textureH_});
+  const SDL_Rect dst{r.Left, r.Top, r.Width(), r.Height()};
+  FillAround(dst);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
 }
 
@@ -105,7 +113,11 @@ void FrameWindow::FillAround(const SDL_Rect& picture) {
                              {0, bottom, size.Width, size.Height - bottom},
                              {0, top, left, bottom - top},
                              {right, top, size.Width - right, bottom - top}};
-  SDL_RenderFillRects(renderer_, border, 4);
+  // Only the strips that exist: the software renderer fills the whole
+  // target for an empty rectangle.
+  for (const SDL_Rect& strip : border) {
+    if (strip.w > 0 && strip.h > 0) SDL_RenderFillRect(renderer_, &strip);
+  }
 }
 
 void FrameWindow::Show() {

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include <vector>
+
 #include "platform/bitmap.h"
+#include "platform/field_view.h"
 
 namespace platform::sdl {
 
@@ -25,15 +28,21 @@ class FrameWindow {
 
   // Copies the bitmap into the texture (0x00RRGGBB is the texture's own format).
   void Upload(const TBitmap& bitmap);
-  // Copies the bitmap straight into what the window shows, at (x, y), where
-  // the renderer draws into the window's own pixels; false elsewhere, and
-  // then Upload is the way. DrawPicture then paints only around it.
-  bool Place(const TBitmap& bitmap, int x, int y);
-  // Sends only the placed bitmap's rectangle to the screen.
+  // Copies the bitmap through the view straight into what the window shows,
+  // at (x, y), where the renderer draws into the window's own pixels; false
+  // elsewhere, and then Upload is the way. With parts given only those
+  // rectangles of the bitmap are copied. DrawPicture then paints only
+  // around it.
+  bool Place(const TBitmap& bitmap, int x, int y, const TFieldView& view,
+             const std::vector<TRect>* parts);
+  // Sends only what the last Place copied to the screen.
   void PresentPlaced();
+  // The window rectangle the whole placed bitmap covers.
+  const SDL_Rect& PlacedRect() const { return placedRect_; }
   bool HasPicture() const { return texture_ != nullptr; }
-  // Clears to black and draws the texture at (x, y); Present() shows it.
-  void DrawPicture(int x, int y);
+  // Clears to black and draws the texture at (x, y) through the view;
+  // Present() shows it.
+  void DrawPicture(int x, int y, const TFieldView& view = {});
   void Present() { SDL_RenderPresent(renderer_); }
   void Show();
 
@@ -47,7 +56,9 @@ class FrameWindow {
   int textureH_ = 0;
   bool softwareRenderer_ = false;
   bool placed_ = false;
-  SDL_Rect placedRect_{};  // clipped to the window
+  SDL_Rect placedRect_{};       // clipped to the window
+  std::vector<SDL_Rect> sent_;  // what the last Place changed
+  TViewPainter painter_;
 };
 
 }  // namespace platform::sdl

@@ -1,5 +1,7 @@
 #include "platform/sdl/main_window.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "platform/input.h"
@@ -7,36 +9,77 @@
 
 namespace platform::sdl {
 
-MainWindow::MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu,
-                       text::FontCache& fonts)
+namespace {
+
+SDL_Rect WindowRect(SDL_Rect screen, const TDisplayMode& mode) {
+  if (!mode.Windowed) return screen;
+  const int scale = std::max(mode.Scale, 1);
+  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+          mode.Field.Width * scale, mode.Field.Height * scale};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& events,
+                       TMainMenu& menu, text::FontCache& fonts)
     : events_(&events),
       menu_(&menu),
-      frame_("Vantor", screen, SDL_WINDOW_BORDERLESS),
+      frame_("Vantor", WindowRect(screen, mode),
+             mode.Windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS),
       painter_(frame_.Renderer(), fonts),
       tracker_(menu, [this](std::string_view s) { return painter_.Measure(s); }) {
-  tracker_.SetScreenWidth(screen.w);
+  mode_ = mode;
+  screen_ = {screen.w, screen.h};
+  tracker_.SetScreenWidth(frame_.Size().Width);
   // Black before the first frame, so the window never flashes white.
   Compose();
   frame_.Show();
   SDL_SetWindowInputFocus(frame_.Window());
 }
 
-void MainWindow::Present(const TBitmap& frame, int x, int y) {
+TFieldView MainWindow::View(TSize field) const {
+  if (mode_.Windowed) return WindowView(frame_.Size(), field);
+  TDisplayMode mode = mode_;
+  mode.Field = field;
+  return FullScreenView(screen_, mode);
+}
+
+void MainWindow::NoteCutOff(const TBitmap& frame, int x, int y, const TFieldView& view) {
+  if (cutOffNoted_ || mode_.Windowed) return;
+  cutOffNoted_ = true;
+  const TRect r = view.ToWindow({x, y, x + frame.Width(), y + frame.Height()});
+  if (r.Left >= 0 && r.Top >= 0 && r.Right <= screen_.Width && r.Bottom <= screen_.Height) return;
+  std::fprintf(stderr,
+               "vantor: the screen (%dx%d) is too small for the field (%dx%d); its edges are cut "
+               "off (--window shows all of it)\n",
+               screen_.Width, screen_.Height, r.Width(), r.Height());
+}
+
+void MainWindow::Present(const TBitmap& frame, int x, int y, const TDamage* changed) {
   framePos_ = {x, y};
-  if (!frame_.Place(frame, x, y)) {
+  const TFieldView view = View({frame.Width(), frame.Height()});
+  NoteCutOff(frame, x, y, view);
+  // Only the field changed: the border and the menu on screen still hold.
+  const bool fieldOnly = !wholePending_ && !composePending_ && !menu_->BarVisible() &&
+                         x == placedAt_.X && y == placedAt_.Y && view == placedView_;
+  // And of the field only what the game says changed, if the window still
+  // shows this bitmap's previous frame.
+  const bool partly = fieldOnly && changed != nullptr && placedFrame_ == &frame &&
+                      changed->Covers(frame.Width(), frame.Height());
+  placedFrame_ = nullptr;
+  if (frame_.Place(frame, x, y, view, partly ? &changed->Rects() : nullptr)) {
+    placedFrame_ = &frame;
+    if (fieldOnly) return frame_.PresentPlaced();
+  } else {
     frame_.Upload(frame);
-  } else if (!wholePending_ && !composePending_ && !menu_->BarVisible() && x == placedAt_.X &&
-             y == placedAt_.Y) {
-    // Only the field changed: the border and the menu on screen still hold.
-    frame_.PresentPlaced();
-    return;
   }
   placedAt_ = {x, y};
+  placedView_ = view;
   Compose();
 }
 
 void MainWindow::Compose() {
-  frame_.DrawPicture(framePos_.X, framePos_.Y);
+  frame_.DrawPicture(framePos_.X, framePos_.Y, placedView_);
   tracker_.Sync();
   painter_.Draw(tracker_, frame_.Size().Width);
   frame_.Present();
@@ -87,8 +130,11 @@ void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          tracker_.SetScreenWidth(frame_.Size().Width);
+          RequestPaint();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
           RequestPaint();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/field_view.h"
 #include "platform/sdl/frame_window.h"
 #include "platform/sdl/key_state.h"
 #include "platform/sdl/menu_painter.h"
@@ -17,13 +18,15 @@ namespace platform::sdl {
 // the keyboard state and the window's messages.
 class MainWindow {
  public:
-  MainWindow(SDL_Rect screen, WindowEvents& events, TMainMenu& menu, text::FontCache& fonts);
+  // Covers the screen, or in a window of its own with mode.Windowed.
+  MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& events, TMainMenu& menu,
+             text::FontCache& fonts);
 
   Uint32 Id() const { return frame_.Id(); }
   SDL_Window* Window() const { return frame_.Window(); }
   bool Focused() const { return focused_; }
 
-  void Present(const TBitmap& frame, int x, int y);
+  void Present(const TBitmap& frame, int x, int y, const TDamage* changed);
   KeySet ReadKeys() { return focused_ ? keys_.Read() : KeySet{}; }
   void DropTaps() { keys_.DropTaps(); }
 
@@ -41,6 +44,8 @@ class MainWindow {
   void Apply(const MenuResult& r);
   void Compose();
   std::size_t MenuFingerprint() const;
+  TFieldView View(TSize field) const;
+  void NoteCutOff(const TBitmap& frame, int x, int y, const TFieldView& view);
 
   WindowEvents* events_;
   TMainMenu* menu_;
@@ -48,8 +53,13 @@ class MainWindow {
   MenuPainter painter_;
   MenuTracker tracker_;
   KeyState keys_;
+  TDisplayMode mode_;
+  TSize screen_;
   TPoint framePos_{};
   TPoint placedAt_{-1, -1};
+  TFieldView placedView_{};
+  const TBitmap* placedFrame_ = nullptr;  // what the window shows now
+  bool cutOffNoted_ = false;
   bool focused_ = false;
   bool paintPending_ = true;
   bool composePending_ = false;

@@ -72,7 +72,7 @@ std::string ChooseVideoDrivers() {
 
 class SdlBackend final : public Backend {
  public:
-  SdlBackend() {
+  explicit SdlBackend(const TDisplayMode& mode) : mode_(mode) {
     // Closing the last window is the game's business, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The first click on an inactive window still works the menu.
@@ -108,19 +108,20 @@ class SdlBackend final : public Backend {
   }
 
   TSize ScreenSize() const override {
+    if (mode_.Windowed) return mode_.Field;
     const SDL_Rect r = ScreenRect();
-    return {r.w, r.h};
+    return FullScreenView({r.w, r.h}, mode_).Logical;
   }
 
   void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) override {
     timer_ = &timer;
-    main_ = std::make_unique<MainWindow>(ScreenRect(), events, menu, Fonts());
+    main_ = std::make_unique<MainWindow>(ScreenRect(), mode_, events, menu, Fonts());
     ApplyCursor();
   }
 
-  void Present(const TBitmap& frame, int x, int y) override {
+  void Present(const TBitmap& frame, int x, int y, const TDamage* changed) override {
     if (!main_) return;
-    main_->Present(frame, x, y);
+    main_->Present(frame, x, y, changed);
     if (!audioStarted_) {
       audioStarted_ = true;
       audio_.OpenDeferred();
@@ -356,6 +357,7 @@ class SdlBackend final : public Backend {
     }
   }
 
+  TDisplayMode mode_;
   sdl::SdlAudioDevice audio_;
   text::TextService text_;
   std::unique_ptr<text::FontCache> fonts_;
@@ -376,6 +378,8 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> MakeSdlBackend(const TDisplayMode& mode) {
+  return std::make_unique<SdlBackend>(mode);
+}
 
 }  // namespace platform

@@ -3,11 +3,12 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/field_view.h"
 
 namespace platform {
 
 // The backend that draws, plays and reads the keyboard through SDL.
 // Throws std::runtime_error when there is no display to open.
-std::unique_ptr<Backend> MakeSdlBackend();
+std::unique_ptr<Backend> MakeSdlBackend(const TDisplayMode& mode = {});
 
 }  // namespace platform
