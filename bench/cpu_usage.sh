@@ -4,6 +4,7 @@
 # the X server's share beside each. With PEER set (a command), the peer is
 # measured in the same X session afterwards: its first screen as started,
 # then after PEER_KEY (default p) starts a game.
+# VANTOR_ARGS adds options to the game's command line (--scale 1, --window).
 # Usage: bench/cpu_usage.sh [path/to/vantor] [seconds] [WxH]
 set -euo pipefail
 bin=${1:-build-release/vantor}
@@ -13,7 +14,7 @@ display=:93
 Xvfb $display -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 &
 xvfb=$!
 game=
-trap 'kill $game $xvfb 2> /dev/null || true' EXIT
+trap 'kill $game $xvfb 2> /dev/null || true; wait 2> /dev/null || true' EXIT
 sleep 1
 export DISPLAY=$display SDL_AUDIODRIVER=dummy
 
@@ -31,9 +32,12 @@ measure() { # label
 }
 
 echo "under Xvfb $size, ${secs} s each"
-"$bin" --demo &
+"$bin" --demo ${VANTOR_ARGS:-} &
 game=$!
-sleep 3
+# The splash goes on any key; then the demo flies.
+sleep 1.5
+xdotool key shift
+sleep 2
 measure "game running:"
 xdotool key Escape
 sleep 1
