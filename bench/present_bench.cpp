@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "bench_game.h"
 #include "platform/bitmap.h"
+#include "platform/field_view.h"
 #include "platform/sdl/frame_window.h"
 
 namespace {
@@ -68,5 +70,41 @@ void BM_PresentFieldOnly(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PresentFieldOnly)->Args({1024, 768, 0})->Args({2560, 1440, 1})->Args({2560, 1440, 0});
+
+// A whole demo tick as the window gets it, at the scale the game picks for
+// the screen: compose and show. range 2 = 1 restores and shows only what
+// changed, as the game does; 0 restores the whole backdrop and shows the
+// whole field each tick, as before. The same 3000 ticks of one seeded demo
+// either way.
+void BM_DemoTickShown(benchmark::State& state) {
+  Video video;
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  const bool partly = state.range(2) != 0;
+  const platform::TFieldView view = platform::FullScreenView({w, h}, {});
+  const int x = view.Logical.Width / 2 - 400;
+  const int y = view.Logical.Height / 2 - 300;
+  platform::sdl::FrameWindow window("bench", {0, 0, w, h}, SDL_WINDOW_BORDERLESS);
+  bench::Game g;
+  g.form->Demo1Click();
+  game::TAnimate& scene = g.Scene();
+  std::size_t rects = 0;
+  for (auto _ : state) {
+    if (!partly) scene.BackBuffer.Damage().MarkAll();
+    g.form->DXTimer1Timer();
+    window.Place(scene.BackBuffer, x, y, view, partly ? &scene.Changed.Rects() : nullptr);
+    window.PresentPlaced();
+    rects += partly ? scene.Changed.Rects().size() : 1;
+  }
+  state.counters["rects"] =
+      benchmark::Counter(static_cast<double>(rects), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DemoTickShown)
+    ->Args({1024, 768, 0})
+    ->Args({1024, 768, 1})
+    ->Args({2560, 1440, 0})
+    ->Args({2560, 1440, 1})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

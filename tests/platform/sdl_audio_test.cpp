@@ -165,15 +165,13 @@ TEST_F(SdlAudioTest, DevicePausesWhileSilentAndResumesOnThePlayThatNeedsIt) {
   Mix_HaltChannel(-1);
   SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
 
-  // A short effect runs out on its own and wakes the loop to pause again.
+  // A short effect runs out on its own: the loop, asking, sees it end.
   device_.Play(0, 0);
-  SDL_Event e;
-  bool woken = false;
-  for (int i = 0; i < 200 && !woken; ++i)
-    woken = SDL_WaitEventTimeout(&e, 10) != 0 && e.type >= SDL_USEREVENT;
-  EXPECT_TRUE(woken);
-  for (int i = 0; i < 100 && Mix_Playing(-1) != 0; ++i) SDL_Delay(5);  // the mixer's thread lets go
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_TRUE(device_.Sounding());
+  for (int i = 0; i < 200 && device_.Sounding(); ++i) SDL_Delay(5);
+  EXPECT_FALSE(device_.Sounding());
+  EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 0)
+      << "nothing is pushed from the mixer's thread";
   device_.PauseWhenSilent();
   EXPECT_TRUE(device_.Paused());
   EXPECT_FALSE(AnyDevicePlaying());

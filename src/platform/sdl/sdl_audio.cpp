@@ -21,19 +21,6 @@ SDL_AudioDeviceID MixerDevice() {
   return 0;
 }
 
-Uint32 WakeEvent() {
-  static const Uint32 type = SDL_RegisterEvents(1);
-  return type;
-}
-
-// Runs on the mixer's thread: wakes the loop so it can pause the device.
-void ChannelFinished(int) {
-  if (WakeEvent() == static_cast<Uint32>(-1)) return;
-  SDL_Event e{};
-  e.type = WakeEvent();
-  SDL_PushEvent(&e);
-}
-
 }  // namespace
 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
@@ -72,9 +59,11 @@ void SdlAudioDevice::OpenNow() {
   channelItem_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
   device_ = MixerDevice();
   paused_ = false;
-  WakeEvent();
-  Mix_ChannelFinished(ChannelFinished);
   open_ = true;
+}
+
+bool SdlAudioDevice::Sounding() const {
+  return open_ && !suspended_ && !paused_ && Mix_Playing(-1) != 0;
 }
 
 void SdlAudioDevice::PauseWhenSilent() {
@@ -106,7 +95,6 @@ bool SdlAudioDevice::Resume() {
   }
   Mix_AllocateChannels(static_cast<int>(channelItem_.size()));
   std::fill(channelItem_.begin(), channelItem_.end(), -1);
-  Mix_ChannelFinished(ChannelFinished);
   device_ = MixerDevice();
   suspended_ = false;
   return true;

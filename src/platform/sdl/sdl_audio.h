@@ -41,6 +41,10 @@ class SdlAudioDevice : public AudioDevice {
   // for the long sleeps of a paused or inactive game; Play opens it again.
   void SuspendWhenSilent();
   bool Suspended() const { return suspended_; }
+  // An effect is playing. The loop asks rather than being woken from the
+  // mixer's thread: SDL 2.26 can send that wake-up to a dialog window just
+  // destroyed, and X ends the program for it.
+  bool Sounding() const;
   // The item last started on each channel (-1 for none).
   const std::vector<int>& ChannelItems() const { return channelItem_; }
 

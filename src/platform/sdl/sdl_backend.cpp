@@ -12,6 +12,7 @@
 #include "platform/sdl/modal_host.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/x11_errors.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_service.h"
 #include "platform/widgets/message_window.h"
@@ -71,6 +72,8 @@ std::string ChooseVideoDrivers() {
 }
 
 class SdlBackend final : public Backend {
+  static constexpr int kSoundingPollMs = 200;
+
  public:
   explicit SdlBackend(const TDisplayMode& mode) : mode_(mode) {
     // Closing the last window is the game's business, not a quit.
@@ -92,6 +95,7 @@ class SdlBackend final : public Backend {
       if (!display.empty()) throw std::runtime_error("cannot open the display (" + display + ")");
       throw std::runtime_error(std::string("video: ") + SDL_GetError());
     }
+    sdl::TolerateLateWakeups();
     signals_ = std::make_unique<sdl::QuitSignals>();
     // The sound device starts once the first frame is on the screen.
     audio_.DeferOpening();
@@ -342,7 +346,10 @@ class SdlBackend final : public Backend {
       Idle();
       TrackTimerEnabled();
 
-      const int wait = main_ ? sdl::WaitMilliseconds(*timer_, Active(), Clock::now()) : -1;
+      int wait = main_ ? sdl::WaitMilliseconds(*timer_, Active(), Clock::now()) : -1;
+      // A sleep without end waits for the effects still sounding to finish
+      // first, looking now and then, so it can close the device after them.
+      if (wait < 0 && audio_.Sounding()) wait = kSoundingPollMs;
       // Between ticks the device pauses; for a sleep without end it closes.
       if (wait < 0) {
         audio_.SuspendWhenSilent();
