@@ -19,7 +19,10 @@ perf probe -q -x "$lib" "$fn"
 sleep 1
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --demo &
 game=$!
-sleep 3
+# The splash goes on any key; then the demo flies.
+sleep 1.5
+DISPLAY=$display xdotool key shift
+sleep 2
 perf record -q -e "probe_libSDL2:$fn" -p "$game" -o "$work/perf.data" -- sleep "$secs" 2> /dev/null
 perf script -i "$work/perf.data" -F time 2> /dev/null | tr -d ' :' | awk -v s="$secs" '
   { t = $1 * 1000; if (n > 0) { d = t - last; if (d > max) max = d; if (d > 38) over++ } last = t; n++ }
