@@ -41,6 +41,32 @@ void PushKey(Uint32 window, SDL_Scancode sc, bool repeat = false, bool down = tr
   SDL_PushEvent(&e);
 }
 
+// A controller's event, as SDL sends it for a pad that is not really there.
+void PushPadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down = true) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
+  e.cbutton.button = static_cast<Uint8>(button);
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void PushPadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = value;
+  SDL_PushEvent(&e);
+}
+
+void PushPadRemoved(SDL_JoystickID pad) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = pad;
+  SDL_PushEvent(&e);
+}
+
 // Sends the system's quit after a delay, from SDL's timer thread.
 void QuitAfter(Uint32 ms) {
   SDL_AddTimer(
@@ -122,6 +148,45 @@ TEST_F(SdlBackendTest, KeysAndTicksGoOnOnlyWhileTheWindowHasFocus) {
   EXPECT_TRUE(reads[1][32]);
   EXPECT_TRUE(reads[1][38]);
   EXPECT_TRUE(backend->ReadKeys().none());
+}
+
+TEST_F(SdlBackendTest, PadPlaysBesideTheKeyboardAndLetsGoWhenUnplugged) {
+  Open();
+  std::vector<KeySet> reads;
+  timer.OnTimer = [&] {
+    reads.push_back(backend->ReadKeys());
+    if (reads.size() == 1) {
+      // Each lets go of one key the other still holds.
+      PushKey(window, SDL_SCANCODE_LEFT, false, false);
+      PushPadButton(7, SDL_CONTROLLER_BUTTON_A, false);
+    } else if (reads.size() == 2) {
+      PushPadAxis(7, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+      PushPadButton(7, SDL_CONTROLLER_BUTTON_B);
+    } else if (reads.size() == 3) {
+      PushPadRemoved(7);
+    } else {
+      backend->Quit();
+    }
+  };
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushKey(window, SDL_SCANCODE_LEFT);
+  PushKey(window, SDL_SCANCODE_SPACE);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_A);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_START);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_START, false);
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+
+  // Start is the keyboard's Esc; the pad's other buttons send no messages.
+  EXPECT_EQ(events.keys, (std::vector<int>{37, 32, 27}));
+  ASSERT_EQ(reads.size(), 4u);
+  EXPECT_TRUE(reads[0][vk::Left] && reads[0][vk::Space]);
+  EXPECT_TRUE(reads[1][vk::Left]) << "held on the pad";
+  EXPECT_TRUE(reads[1][vk::Space]) << "held on the keyboard";
+  EXPECT_TRUE(reads[2][vk::Up] && reads[2]['S']);
+  EXPECT_FALSE(reads[3][vk::Left] || reads[3][vk::Up] || reads[3]['S']) << "the pad is gone";
+  EXPECT_TRUE(reads[3][vk::Space]);
 }
 
 TEST_F(SdlBackendTest, MenuTakesItsKeysAndTheWindowIsRepaintedAfterTheCommand) {
