@@ -60,6 +60,13 @@ void PushPadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) 
   SDL_PushEvent(&e);
 }
 
+void PushPadAdded(int deviceIndex) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEADDED;
+  e.cdevice.which = deviceIndex;
+  SDL_PushEvent(&e);
+}
+
 void PushPadRemoved(SDL_JoystickID pad) {
   SDL_Event e{};
   e.type = SDL_CONTROLLERDEVICEREMOVED;
@@ -225,6 +232,7 @@ struct Dialog : ModalWindow {
   bool doubleClick = false;
   int ups = 0;
   bool closed = false;
+  std::function<void()> first;  // more input, queued before the dialog's own
 
   TSize ClientSize() const override { return {200, 100}; }
   void Paint(TBitmap& client) override {
@@ -235,6 +243,7 @@ struct Dialog : ModalWindow {
       return;
     }
     id = NewestWindowId();
+    if (first) first();
     PushKey(id, SDL_SCANCODE_RETURN);
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -266,6 +275,94 @@ TEST_F(SdlBackendTest, DialogBeforeTheMainWindowGetsItsInputAndEndsWhenClosed) {
   EXPECT_EQ(dialog.text, "\xC3\xA9");
   EXPECT_TRUE(dialog.doubleClick);
   EXPECT_EQ(dialog.ups, 1);
+}
+
+TEST_F(SdlBackendTest, LosingTheFocusLetsGoOfThePad) {
+  Open();
+  std::vector<KeySet> reads;
+  timer.OnTimer = [&] {
+    const KeySet read = backend->ReadKeys();
+    if (!reads.empty()) {
+      reads.push_back(read);
+      return backend->Quit();
+    }
+    if (!read[vk::Left]) return;  // the pad's press is not in yet
+    reads.push_back(read);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  };
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushPadButton(5, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_FALSE(reads[1][vk::Left]);
+}
+
+TEST_F(SdlBackendTest, PadDoesNothingUnderADialogAndPlaysAgainAfterIt) {
+  timer.Enabled = false;
+  Open();
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  Dialog dialog;
+  dialog.first = [] {
+    PushPadAdded(0);
+    PushPadButton(3, SDL_CONTROLLER_BUTTON_START);
+    PushPadButton(3, SDL_CONTROLLER_BUTTON_A);
+    PushPadButton(3, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    PushPadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  };
+  QuitAfter(2000);  // a safety net only
+  backend->RunModal(dialog);
+  EXPECT_EQ(dialog.keys, (std::vector<int>{13}));
+  EXPECT_TRUE(events.keys.empty()) << "no pause from Start under the dialog";
+
+  KeySet seen;
+  timer.OnTimer = [&] {
+    seen |= backend->ReadKeys();
+    if (seen[vk::Right]) backend->Quit();
+  };
+  timer.Enabled = true;
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushPadButton(3, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  backend->Run();
+  EXPECT_TRUE(seen[vk::Right]);
+  EXPECT_FALSE(seen[vk::Space] || seen[vk::Left] || seen[vk::GearUp]);
+}
+
+TEST_F(SdlBackendTest, FlightKeysGoByPlaceAndMenuLettersByWhatTheKeyTypes) {
+  std::vector<std::string> clicks;
+  menu.Items.Add("Games1", "Game").Add("N1", "Continue", [&] {
+    clicks.push_back("Continue");
+    backend->Quit();
+  });
+  timer.Enabled = false;
+  Open();
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  struct Press {
+    SDL_Scancode place;
+    SDL_Keycode types;
+    Uint16 mod;
+  };
+  const Press presses[] = {
+      // French: A and Q swap places, and the digit row types punctuation.
+      {SDL_SCANCODE_Q, SDLK_a, KMOD_NONE},
+      {SDL_SCANCODE_A, SDLK_q, KMOD_NONE},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_NONE},
+      // Dvorak: G sits where U is, C where I is.
+      {SDL_SCANCODE_U, SDLK_g, KMOD_LALT},
+      {SDL_SCANCODE_I, SDLK_c, KMOD_NONE},
+  };
+  for (const Press& p : presses) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window;
+    e.key.keysym = {p.place, p.types, p.mod, 0};
+    SDL_PushEvent(&e);
+  }
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+  EXPECT_EQ(events.keys, (std::vector<int>{'Q', 'A', '1'}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Continue"}));
 }
 
 TEST_F(SdlBackendTest, AltF4ClosesTheWindowAsTheSystemsCloseDoes) {

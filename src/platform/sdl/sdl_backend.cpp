@@ -281,6 +281,7 @@ class SdlBackend final : public Backend {
   }
 
   void AddPad(int deviceIndex) {
+    if (!padsStarted_) return;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
     for (SDL_GameController* pad : pads_) {
       if (PadId(pad) == id) return;  // announced twice
