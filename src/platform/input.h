@@ -30,6 +30,7 @@ constexpr int F12 = 123;
 // press reads down at one Update only, so it steps the gear once.
 constexpr int GearDown = 0x88;
 constexpr int GearUp = 0x89;
+constexpr bool ReadOncePerPress(int code) { return code == GearDown || code == GearUp; }
 constexpr int Backslash = 220;
 }  // namespace vk
 
