@@ -196,6 +196,58 @@ TEST_F(SdlBackendTest, PadPlaysBesideTheKeyboardAndLetsGoWhenUnplugged) {
   EXPECT_TRUE(reads[3][vk::Space]);
 }
 
+// A pad SDL drives itself: plugged in after the first frame, pressed, pulled out.
+TEST_F(SdlBackendTest, PadsStartAfterTheFirstFrameAndComeAndGo) {
+  Open();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "looked for before the first frame";
+  // The dummy display gives no window the focus SDL wants for pad events.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const TBitmap frame(8, 8);
+  backend->Present(frame, 0, 0);
+  ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) GTEST_SKIP() << "no virtual pads: " << SDL_GetError();
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+
+  std::vector<KeySet> reads;
+  bool pressed = false;
+  timer.OnTimer = [&] {
+    const KeySet read = backend->ReadKeys();
+    if (!pressed) {
+      // Pressed once the game has the pad open, or the press makes no event.
+      if (SDL_GameControllerFromInstanceID(id) == nullptr) return;
+      SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+      SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+      pressed = true;
+      return;
+    }
+    if (reads.empty() && !read[vk::Space]) return;
+    reads.push_back(read);
+    if (reads.size() == 1) {
+      SDL_JoystickClose(stick);
+      stick = nullptr;
+      SDL_JoystickDetachVirtual(index);
+    } else if (SDL_GameControllerFromInstanceID(id) == nullptr) {
+      backend->Quit();
+    }
+  };
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  QuitAfter(3000);  // a safety net only
+  backend->Run();
+  if (stick != nullptr) SDL_JoystickClose(stick);
+
+  ASSERT_GE(reads.size(), 2u) << "the pad's press never came";
+  EXPECT_TRUE(reads.front()[vk::Space] && reads.front()[vk::Up]);
+  EXPECT_FALSE(reads.back()[vk::Space] || reads.back()[vk::Up]) << "held after it was pulled out";
+}
+
 TEST_F(SdlBackendTest, MenuTakesItsKeysAndTheWindowIsRepaintedAfterTheCommand) {
   std::vector<std::string> clicks;
   int paintsAtClick = -1;
