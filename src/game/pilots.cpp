@@ -59,6 +59,9 @@ void TForm1::ApplyKeys(TRocket& ship) {
   for (int digit = 1; digit <= 5; ++digit) {
     if (Input->Keys('0' + digit)) Gear = digit;
   }
+  // A gamepad's shoulders step from wherever the gear is.
+  if (Input->Keys(vk::GearDown) && Gear > 1) --Gear;
+  if (Input->Keys(vk::GearUp) && Gear < 5) ++Gear;
 
   // Wrapping round between 0 and 35 makes no sound.
   if (TurnInput < 0) {

@@ -26,6 +26,11 @@ constexpr int F2 = 113;
 constexpr int F4 = 115;
 constexpr int F10 = 121;
 constexpr int F12 = 123;
+// A gamepad's shoulder buttons: no key of a keyboard sends these. Each
+// press reads down at one Update only, so it steps the gear once.
+constexpr int GearDown = 0x88;
+constexpr int GearUp = 0x89;
+constexpr bool ReadOncePerPress(int code) { return code == GearDown || code == GearUp; }
 constexpr int Backslash = 220;
 }  // namespace vk
 

@@ -65,6 +65,24 @@ TEST_F(PilotTest, CommandTable) {
       {"lower gear keeps the speed", {'1', vk::Up}, 5, 5, 20, 1000, 0, 5, 1, 20, 1000, 0, {}},
       {"brake at the reverse limit", {'J'}, 5, 1, -4, 1000, 0, 5, 1, -4, 1000, 0, {}},
       {"highest digit wins", {'2', '4'}, 5, 1, 0, 1000, 0, 5, 4, 0, 1000, 0, {}},
+      {"gear up", {vk::GearUp}, 5, 3, 0, 1000, 0, 5, 4, 0, 1000, 0, {}},
+      {"gear up stops at 5", {vk::GearUp}, 5, 5, 0, 1000, 0, 5, 5, 0, 1000, 0, {}},
+      {"gear down", {vk::GearDown}, 5, 3, 0, 1000, 0, 5, 2, 0, 1000, 0, {}},
+      {"gear down stops at 1", {vk::GearDown}, 5, 1, 0, 1000, 0, 5, 1, 0, 1000, 0, {}},
+      {"step from the digit held", {'4', vk::GearUp}, 5, 1, 0, 1000, 0, 5, 5, 0, 1000, 0, {}},
+      {"step lowers the thrust limit",
+       {vk::GearDown, vk::Up},
+       5,
+       2,
+       8,
+       1000,
+       0,
+       5,
+       1,
+       8,
+       1000,
+       0,
+       {}},
       {"stop needs more than 50", {'S'}, 5, 1, 3, 50, 0, 5, 1, 3, 50, 0, {}},
       {"stop", {'S'}, 5, 1, 3, 51, 0, 5, 1, 0, 0, 0, {}},
       {"stop and boost: boost finds no energy", {'S', 'A'}, 5, 3, 3, 1000, 0, 5, 3, 0, 0, 0, {}},
@@ -122,7 +140,7 @@ TEST_F(PilotTest, InvulnerabilityFlipsOnEveryTickHeld) {
 
 TEST_F(PilotTest, NoShipNoCommands) {
   game::Gear = 2;
-  Pilot({'4', vk::Backslash, vk::Left});
+  Pilot({'4', vk::GearUp, vk::Backslash, vk::Left});
   EXPECT_EQ(game::Gear, 2);
   EXPECT_FALSE(game::Invulnerable);
   // The directions are still read.

@@ -51,6 +51,19 @@ TEST(InputTest, AQuickTapIsReadOnce) {
   EXPECT_FALSE(input.Keys(' '));
 }
 
+TEST(InputTest, GearStepsReadOncePerPressHoweverLongHeld) {
+  platform::HeadlessBackend keys;
+  platform::TDXInput input(keys);
+  for (int code : {platform::vk::GearDown, platform::vk::GearUp}) {
+    keys.PressKey(code);
+    input.Update();
+    EXPECT_TRUE(input.Keys(code)) << code;
+    input.Update();
+    EXPECT_FALSE(input.Keys(code)) << code;
+    keys.ReleaseKey(code);
+  }
+}
+
 TEST(TimerTest, FiresOncePerIntervalWithoutCatchingUp) {
   platform::TDXTimer timer;
   int fired = 0;

@@ -42,6 +42,39 @@ void PushKey(Uint32 window, SDL_Scancode sc, bool repeat = false, bool down = tr
   SDL_PushEvent(&e);
 }
 
+// A controller's event, as SDL sends it for a pad that is not really there.
+void PushPadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down = true) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = pad;
+  e.cbutton.button = static_cast<Uint8>(button);
+  e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void PushPadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = pad;
+  e.caxis.axis = static_cast<Uint8>(axis);
+  e.caxis.value = value;
+  SDL_PushEvent(&e);
+}
+
+void PushPadAdded(int deviceIndex) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEADDED;
+  e.cdevice.which = deviceIndex;
+  SDL_PushEvent(&e);
+}
+
+void PushPadRemoved(SDL_JoystickID pad) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERDEVICEREMOVED;
+  e.cdevice.which = pad;
+  SDL_PushEvent(&e);
+}
+
 // Sends the system's quit after a delay, from SDL's timer thread.
 void QuitAfter(Uint32 ms) {
   SDL_AddTimer(
@@ -125,6 +158,97 @@ TEST_F(SdlBackendTest, KeysAndTicksGoOnOnlyWhileTheWindowHasFocus) {
   EXPECT_TRUE(backend->ReadKeys().none());
 }
 
+TEST_F(SdlBackendTest, PadPlaysBesideTheKeyboardAndLetsGoWhenUnplugged) {
+  Open();
+  std::vector<KeySet> reads;
+  timer.OnTimer = [&] {
+    reads.push_back(backend->ReadKeys());
+    if (reads.size() == 1) {
+      // Each lets go of one key the other still holds.
+      PushKey(window, SDL_SCANCODE_LEFT, false, false);
+      PushPadButton(7, SDL_CONTROLLER_BUTTON_A, false);
+    } else if (reads.size() == 2) {
+      PushPadAxis(7, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+      PushPadButton(7, SDL_CONTROLLER_BUTTON_B);
+    } else if (reads.size() == 3) {
+      PushPadRemoved(7);
+    } else {
+      backend->Quit();
+    }
+  };
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushKey(window, SDL_SCANCODE_LEFT);
+  PushKey(window, SDL_SCANCODE_SPACE);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_A);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_START);
+  PushPadButton(7, SDL_CONTROLLER_BUTTON_START, false);
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+
+  // Start is the keyboard's Esc; the pad's other buttons send no messages.
+  EXPECT_EQ(events.keys, (std::vector<int>{37, 32, 27}));
+  ASSERT_EQ(reads.size(), 4u);
+  EXPECT_TRUE(reads[0][vk::Left] && reads[0][vk::Space]);
+  EXPECT_TRUE(reads[1][vk::Left]) << "held on the pad";
+  EXPECT_TRUE(reads[1][vk::Space]) << "held on the keyboard";
+  EXPECT_TRUE(reads[2][vk::Up] && reads[2]['S']);
+  EXPECT_FALSE(reads[3][vk::Left] || reads[3][vk::Up] || reads[3]['S']) << "the pad is gone";
+  EXPECT_TRUE(reads[3][vk::Space]);
+}
+
+// A pad SDL drives itself: plugged in after the first frame, pressed, pulled out.
+TEST_F(SdlBackendTest, PadsStartAfterTheFirstFrameAndComeAndGo) {
+  Open();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "looked for before the first frame";
+  // The dummy display gives no window the focus SDL wants for pad events.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const TBitmap frame(8, 8);
+  backend->Present(frame, 0, 0, nullptr);
+  ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) GTEST_SKIP() << "no virtual pads: " << SDL_GetError();
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+
+  std::vector<KeySet> reads;
+  bool pressed = false;
+  timer.OnTimer = [&] {
+    const KeySet read = backend->ReadKeys();
+    if (!pressed) {
+      // Pressed once the game has the pad open, or the press makes no event.
+      if (SDL_GameControllerFromInstanceID(id) == nullptr) return;
+      SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+      SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+      pressed = true;
+      return;
+    }
+    if (reads.empty() && !read[vk::Space]) return;
+    reads.push_back(read);
+    if (reads.size() == 1) {
+      SDL_JoystickClose(stick);
+      stick = nullptr;
+      SDL_JoystickDetachVirtual(index);
+    } else if (SDL_GameControllerFromInstanceID(id) == nullptr) {
+      backend->Quit();
+    }
+  };
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  QuitAfter(3000);  // a safety net only
+  backend->Run();
+  if (stick != nullptr) SDL_JoystickClose(stick);
+
+  ASSERT_GE(reads.size(), 2u) << "the pad's press never came";
+  EXPECT_TRUE(reads.front()[vk::Space] && reads.front()[vk::Up]);
+  EXPECT_FALSE(reads.back()[vk::Space] || reads.back()[vk::Up]) << "held after it was pulled out";
+}
+
 TEST_F(SdlBackendTest, MenuTakesItsKeysAndTheWindowIsRepaintedAfterTheCommand) {
   std::vector<std::string> clicks;
   int paintsAtClick = -1;
@@ -161,6 +285,7 @@ struct Dialog : ModalWindow {
   bool doubleClick = false;
   int ups = 0;
   bool closed = false;
+  std::function<void()> first;  // more input, queued before the dialog's own
 
   TSize ClientSize() const override { return {200, 100}; }
   void Paint(TBitmap& client) override {
@@ -171,6 +296,7 @@ struct Dialog : ModalWindow {
       return;
     }
     id = NewestWindowId();
+    if (first) first();
     PushKey(id, SDL_SCANCODE_RETURN);
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -256,6 +382,94 @@ TEST_F(SdlBackendTest, ScaledFramesShowTheLatestFrameWhateverPartChanged) {
       }
     }
   }
+}
+
+TEST_F(SdlBackendTest, LosingTheFocusLetsGoOfThePad) {
+  Open();
+  std::vector<KeySet> reads;
+  timer.OnTimer = [&] {
+    const KeySet read = backend->ReadKeys();
+    if (!reads.empty()) {
+      reads.push_back(read);
+      return backend->Quit();
+    }
+    if (!read[vk::Left]) return;  // the pad's press is not in yet
+    reads.push_back(read);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  };
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushPadButton(5, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+  ASSERT_EQ(reads.size(), 2u);
+  EXPECT_FALSE(reads[1][vk::Left]);
+}
+
+TEST_F(SdlBackendTest, PadDoesNothingUnderADialogAndPlaysAgainAfterIt) {
+  timer.Enabled = false;
+  Open();
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  Dialog dialog;
+  dialog.first = [] {
+    PushPadAdded(0);
+    PushPadButton(3, SDL_CONTROLLER_BUTTON_START);
+    PushPadButton(3, SDL_CONTROLLER_BUTTON_A);
+    PushPadButton(3, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    PushPadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  };
+  QuitAfter(2000);  // a safety net only
+  backend->RunModal(dialog);
+  EXPECT_EQ(dialog.keys, (std::vector<int>{13}));
+  EXPECT_TRUE(events.keys.empty()) << "no pause from Start under the dialog";
+
+  KeySet seen;
+  timer.OnTimer = [&] {
+    seen |= backend->ReadKeys();
+    if (seen[vk::Right]) backend->Quit();
+  };
+  timer.Enabled = true;
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushPadButton(3, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  backend->Run();
+  EXPECT_TRUE(seen[vk::Right]);
+  EXPECT_FALSE(seen[vk::Space] || seen[vk::Left] || seen[vk::GearUp]);
+}
+
+TEST_F(SdlBackendTest, FlightKeysGoByPlaceAndMenuLettersByWhatTheKeyTypes) {
+  std::vector<std::string> clicks;
+  menu.Items.Add("Games1", "Game").Add("N1", "Continue", [&] {
+    clicks.push_back("Continue");
+    backend->Quit();
+  });
+  timer.Enabled = false;
+  Open();
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  struct Press {
+    SDL_Scancode place;
+    SDL_Keycode types;
+    Uint16 mod;
+  };
+  const Press presses[] = {
+      // French: A and Q swap places, and the digit row types punctuation.
+      {SDL_SCANCODE_Q, SDLK_a, KMOD_NONE},
+      {SDL_SCANCODE_A, SDLK_q, KMOD_NONE},
+      {SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_NONE},
+      // Dvorak: G sits where U is, C where I is.
+      {SDL_SCANCODE_U, SDLK_g, KMOD_LALT},
+      {SDL_SCANCODE_I, SDLK_c, KMOD_NONE},
+  };
+  for (const Press& p : presses) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = window;
+    e.key.keysym = {p.place, p.types, p.mod, 0};
+    SDL_PushEvent(&e);
+  }
+  QuitAfter(2000);  // a safety net only
+  backend->Run();
+  EXPECT_EQ(events.keys, (std::vector<int>{'Q', 'A', '1'}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Continue"}));
 }
 
 TEST_F(SdlBackendTest, AltF4ClosesTheWindowAsTheSystemsCloseDoes) {

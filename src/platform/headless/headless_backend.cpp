@@ -41,7 +41,7 @@ KeySet HeadlessBackend::ReadKeys() {
 
 void HeadlessBackend::PressKey(int code) {
   if (code < 1 || code > 255) return;
-  held_.set(code);
+  if (!vk::ReadOncePerPress(code)) held_.set(code);
   tapped_.set(code);
   if (events_ != nullptr) events_->KeyDown(code);
 }

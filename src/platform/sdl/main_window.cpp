@@ -146,6 +146,7 @@ void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
           focused_ = false;
           altTap_ = false;
           keys_.Clear();
+          pad_.Clear();
           Apply(tracker_.Cancel());
           break;
         case SDL_WINDOWEVENT_LEAVE:
@@ -163,6 +164,12 @@ void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
       break;
     case SDL_KEYUP:
       if (!dialogUp) HandleKeyUp(e.key);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      HandlePad(e, dialogUp);
       break;
     case SDL_MOUSEMOTION:
       if (!dialogUp) Apply(tracker_.MouseMove({e.motion.x, e.motion.y}));
@@ -210,6 +217,30 @@ void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
   // Auto-repeat goes through, as the system's key-down messages do, except
   // for Esc: a held Esc must not flip pause on and off.
   if (vk != 0 && !(k.repeat != 0 && vk == vk::Escape)) events_->KeyDown(vk);
+}
+
+void MainWindow::HandlePad(const SDL_Event& e, bool dialogUp) {
+  // Releases always count, so nothing pressed before a dialog stays held.
+  switch (e.type) {
+    case SDL_CONTROLLERBUTTONDOWN: {
+      if (dialogUp) return;
+      altTap_ = false;
+      const int vk = pad_.Press(e.cbutton.which, e.cbutton.button);
+      if (vk == 0) return;
+      // As the keyboard's key would: an open menu takes it first.
+      if (menu_->BarVisible() && tracker_.Active()) return Apply(tracker_.KeyDown(vk));
+      return events_->KeyDown(vk);
+    }
+    case SDL_CONTROLLERBUTTONUP:
+      return pad_.Release(e.cbutton.which, e.cbutton.button);
+    case SDL_CONTROLLERAXISMOTION:
+      // Under a dialog the stick reads as centred.
+      return pad_.Axis(e.caxis.which, e.caxis.axis, dialogUp ? 0 : e.caxis.value);
+    case SDL_CONTROLLERDEVICEREMOVED:
+      return pad_.Remove(e.cdevice.which);
+    default:
+      return;
+  }
 }
 
 void MainWindow::HandleKeyUp(const SDL_KeyboardEvent& k) {

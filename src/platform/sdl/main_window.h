@@ -10,12 +10,13 @@
 #include "platform/sdl/key_state.h"
 #include "platform/sdl/menu_painter.h"
 #include "platform/sdl/menu_tracker.h"
+#include "platform/sdl/pad_state.h"
 #include "platform/text/font_cache.h"
 
 namespace platform::sdl {
 
 // The game's window: the last frame on black, the menu bar over its top,
-// the keyboard state and the window's messages.
+// the keyboard and gamepad state and the window's messages.
 class MainWindow {
  public:
   // Covers the screen, or in a window of its own with mode.Windowed.
@@ -27,11 +28,15 @@ class MainWindow {
   bool Focused() const { return focused_; }
 
   void Present(const TBitmap& frame, int x, int y, const TDamage* changed);
-  KeySet ReadKeys() { return focused_ ? keys_.Read() : KeySet{}; }
-  void DropTaps() { keys_.DropTaps(); }
+  KeySet ReadKeys() { return focused_ ? keys_.Read() | pad_.Read() : KeySet{}; }
+  void DropTaps() {
+    keys_.DropTaps();
+    pad_.DropTaps();
+  }
 
-  // An event for this window. While a dialog is up only window events
-  // count: the window is disabled for input, as an owner of a dialog is.
+  // An event for this window, or from a controller: those belong to the
+  // game. While a dialog is up only window events count: the window is
+  // disabled for input, as an owner of a dialog is.
   void Handle(const SDL_Event& e, bool dialogUp);
   // Idle work after the queue is empty: a pending repaint, or a redraw of
   // the menu when it or the game's view of it changed.
@@ -41,6 +46,7 @@ class MainWindow {
  private:
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleKeyUp(const SDL_KeyboardEvent& k);
+  void HandlePad(const SDL_Event& e, bool dialogUp);
   void Apply(const MenuResult& r);
   void Compose();
   std::size_t MenuFingerprint() const;
@@ -53,6 +59,7 @@ class MainWindow {
   MenuPainter painter_;
   MenuTracker tracker_;
   KeyState keys_;
+  PadState pad_;
   TDisplayMode mode_;
   TSize screen_;
   TPoint framePos_{};

@@ -107,6 +107,8 @@ class SdlBackend final : public Backend {
     if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
     if (hand_ != nullptr) SDL_FreeCursor(hand_);
     audio_.Close();
+    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     signals_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -129,6 +131,7 @@ class SdlBackend final : public Backend {
     if (!audioStarted_) {
       audioStarted_ = true;
       audio_.OpenDeferred();
+      StartPads();
     }
   }
 
@@ -273,6 +276,37 @@ class SdlBackend final : public Backend {
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
   }
 
+  // Controllers wait for the first frame too: looking for them takes a
+  // while, and the ones already there then arrive as devices added.
+  // Without them the game is played on the keyboard, as before.
+  void StartPads() {
+    // Buttons by position: the south one fires on every make of pad.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  }
+
+  void AddPad(int deviceIndex) {
+    if (!padsStarted_) return;
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    for (SDL_GameController* pad : pads_) {
+      if (PadId(pad) == id) return;  // announced twice
+    }
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(pad);
+  }
+
+  void RemovePad(SDL_JoystickID id) {
+    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+      if (PadId(*it) != id) continue;
+      SDL_GameControllerClose(*it);
+      pads_.erase(it);
+      return;
+    }
+  }
+
+  static SDL_JoystickID PadId(SDL_GameController* pad) {
+    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  }
+
   void Dispatch(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
       if (sdl::QuitSignals::Caught() != 0) {
@@ -290,6 +324,21 @@ class SdlBackend final : public Backend {
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
       if (main_) main_->RequestPaint();
       return;
+    }
+    switch (e.type) {
+      case SDL_CONTROLLERDEVICEADDED:
+        return AddPad(e.cdevice.which);
+      case SDL_CONTROLLERDEVICEREMOVED:
+        RemovePad(e.cdevice.which);
+        [[fallthrough]];
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        // Controllers have no window: they play the game.
+        if (main_) main_->Handle(e, !modals_.empty());
+        return;
+      default:
+        break;
     }
     const Uint32 id = WindowOf(e);
     if (id == 0) return;
@@ -371,6 +420,7 @@ class SdlBackend final : public Backend {
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<sdl::QuitSignals> signals_;
   std::vector<ModalHost*> modals_;
+  std::vector<SDL_GameController*> pads_;
   TDXTimer* timer_ = nullptr;
   TCursor cursor_ = TCursor::None;
   TShiftState modifiers_{};
@@ -381,6 +431,7 @@ class SdlBackend final : public Backend {
   bool timerWasEnabled_ = false;
   bool quit_ = false;
   bool audioStarted_ = false;
+  bool padsStarted_ = false;
 };
 
 }  // namespace
