@@ -73,9 +73,8 @@ BENCHMARK(BM_PresentFieldOnly)->Args({1024, 768, 0})->Args({2560, 1440, 1})->Arg
 
 // A whole demo tick as the window gets it, at the scale the game picks for
 // the screen: compose and show. range 2 = 1 restores and shows only what
-// changed, as the game does; 0 restores the whole backdrop and shows the
-// whole field each tick, as before. The same 3000 ticks of one seeded demo
-// either way.
+// changed and shows what of it differs, as the game does; 0 restores the whole backdrop and shows
+// the whole field each tick, as before. The same 3000 ticks of one seeded demo either way.
 void BM_DemoTickShown(benchmark::State& state) {
   Video video;
   const int w = static_cast<int>(state.range(0));
@@ -88,13 +87,16 @@ void BM_DemoTickShown(benchmark::State& state) {
   bench::Game g;
   g.form->Demo1Click();
   game::TAnimate& scene = g.Scene();
+  platform::TShownFrame shown;
   std::size_t rects = 0;
   for (auto _ : state) {
     if (!partly) scene.BackBuffer.Damage().MarkAll();
     g.form->DXTimer1Timer();
-    window.Place(scene.BackBuffer, x, y, view, partly ? &scene.Changed.Rects() : nullptr);
+    const platform::TDamage& differing =
+        shown.Update(scene.BackBuffer, partly ? &scene.Changed : nullptr);
+    window.Place(scene.BackBuffer, x, y, view, partly ? &differing.Rects() : nullptr);
     window.PresentPlaced();
-    rects += partly ? scene.Changed.Rects().size() : 1;
+    rects += partly ? differing.Rects().size() : 1;
   }
   state.counters["rects"] =
       benchmark::Counter(static_cast<double>(rects), benchmark::Counter::kAvgIterations);

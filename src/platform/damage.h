@@ -24,6 +24,15 @@ class TDamage {
   void Merge(const TDamage& other);
 
   bool Empty() const;
+  int Columns() const { return columns_; }
+  int Rows() const { return rows_; }
+  bool Marked(int column, int row) const {
+    return tiles_[static_cast<std::size_t>(row) * columns_ + column] != 0;
+  }
+  void MarkTile(int column, int row) {
+    tiles_[static_cast<std::size_t>(row) * columns_ + column] = 1;
+    rectsValid_ = false;
+  }
   bool Covers(int width, int height) const { return width == width_ && height == height_; }
 
   // Rectangles covering every marked tile, clipped to the bitmap: runs of

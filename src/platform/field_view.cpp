@@ -62,6 +62,34 @@ TFieldView WindowView(TSize window, TSize field) {
   return v;
 }
 
+const TDamage& TShownFrame::Update(const TBitmap& frame, const TDamage* changed) {
+  const int w = frame.Width();
+  const int h = frame.Height();
+  if (copy_.Width() != w || copy_.Height() != h || changed == nullptr || !changed->Covers(w, h)) {
+    copy_ = frame;
+    differ_.Reset(w, h);
+    return differ_;
+  }
+  if (!differ_.Covers(w, h)) differ_.Reset(w, h);
+  differ_.Clear();
+  constexpr int kTile = TDamage::kTile;
+  for (int row = 0; row < changed->Rows(); ++row) {
+    const int top = row * kTile;
+    const int bottom = std::min(top + kTile, h);
+    for (int column = 0; column < changed->Columns(); ++column) {
+      if (!changed->Marked(column, row)) continue;
+      const int left = column * kTile;
+      const std::size_t bytes = static_cast<std::size_t>(std::min(kTile, w - left)) * 4;
+      int y = top;
+      while (y < bottom && std::memcmp(frame.Row(y) + left, copy_.Row(y) + left, bytes) == 0) ++y;
+      if (y == bottom) continue;
+      differ_.MarkTile(column, row);
+      for (; y < bottom; ++y) std::memcpy(copy_.Row(y) + left, frame.Row(y) + left, bytes);
+    }
+  }
+  return differ_;
+}
+
 void TViewPainter::Prepare(const TFieldView& view, const TRect& window, TPoint at) {
   if (prepared_ && view == view_ && window == window_ && at == at_) return;
   view_ = view;

@@ -47,6 +47,20 @@ struct TSurfacePixels {
   TSize Size{};
 };
 
+// A copy of the last frame shown, to tell which of the tiles a frame drew
+// on really differ from it: what is drawn again the same each frame (the
+// panel) then costs neither a copy to the window nor a trip to the display.
+class TShownFrame {
+ public:
+  // The tiles marked in changed (every tile when null) where frame differs
+  // from the copy; the copy takes them on.
+  const TDamage& Update(const TBitmap& frame, const TDamage* changed);
+
+ private:
+  TBitmap copy_;
+  TDamage differ_;
+};
+
 // Draws frames through a view, nearest neighbour. The source column of
 // every window column is worked out once per view.
 class TViewPainter {

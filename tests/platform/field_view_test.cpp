@@ -193,3 +193,33 @@ TEST(ViewPainterTest, CopyingWhatChangedEqualsCopyingAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// Of the tiles a frame drew on, only those that really differ from the
+// frame shown before go to the window; the first frame goes whole.
+TEST(ShownFrameTest, OnlyTilesThatDifferFromTheLastFrameShown) {
+  platform::TShownFrame shown;
+  platform::TBitmap frame(100, 70);
+  frame.Fill(0x102030);
+  TDamage drawn;
+  drawn.Reset(100, 70);
+  EXPECT_EQ(shown.Update(frame, nullptr).Rects(), (std::vector<TRect>{{0, 0, 100, 70}}));
+
+  drawn.Clear();
+  drawn.Mark({0, 0, 100, 70});  // drawn all over, the same as before
+  EXPECT_TRUE(shown.Update(frame, &drawn).Empty());
+
+  frame.SetPixel(99, 69, 1);  // the last pixel of the clipped corner tile
+  frame.SetPixel(40, 0, 1);
+  frame.SetPixel(5, 5, 1);  // changed, but not said to be
+  drawn.Clear();
+  drawn.Mark({32, 0, 100, 70});
+  EXPECT_EQ(Sorted(shown.Update(frame, &drawn).Rects()),
+            (std::vector<TRect>{{32, 0, 64, 32}, {96, 64, 100, 70}}));
+  // The copy took the tiles it sent on, and only those.
+  drawn.MarkAll();
+  EXPECT_EQ(shown.Update(frame, &drawn).Rects(), (std::vector<TRect>{{0, 0, 32, 32}}));
+}
+
+}  // namespace

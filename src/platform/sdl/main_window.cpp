@@ -66,8 +66,9 @@ void MainWindow::Present(const TBitmap& frame, int x, int y, const TDamage* chan
   // shows this bitmap's previous frame.
   const bool partly = fieldOnly && changed != nullptr && placedFrame_ == &frame &&
                       changed->Covers(frame.Width(), frame.Height());
+  const TDamage& differing = shown_.Update(frame, partly ? changed : nullptr);
   placedFrame_ = nullptr;
-  if (frame_.Place(frame, x, y, view, partly ? &changed->Rects() : nullptr)) {
+  if (frame_.Place(frame, x, y, view, partly ? &differing.Rects() : nullptr)) {
     placedFrame_ = &frame;
     if (fieldOnly) return frame_.PresentPlaced();
   } else {

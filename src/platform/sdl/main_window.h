@@ -66,6 +66,7 @@ class MainWindow {
   TPoint placedAt_{-1, -1};
   TFieldView placedView_{};
   const TBitmap* placedFrame_ = nullptr;  // what the window shows now
+  TShownFrame shown_;
   bool cutOffNoted_ = false;
   bool focused_ = false;
   bool paintPending_ = true;
