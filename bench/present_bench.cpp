@@ -72,9 +72,10 @@ void BM_PresentFieldOnly(benchmark::State& state) {
 BENCHMARK(BM_PresentFieldOnly)->Args({1024, 768, 0})->Args({2560, 1440, 1})->Args({2560, 1440, 0});
 
 // A whole demo tick as the window gets it, at the scale the game picks for
-// the screen: compose and show. range 2 = 1 restores and shows only what
-// changed and shows what of it differs, as the game does; 0 restores the whole backdrop and shows
-// the whole field each tick, as before. The same 3000 ticks of one seeded demo either way.
+// the screen: compose and show. range 2 = 1 restores only what was drawn
+// and shows only what of it differs, as the game does; 0 restores the
+// whole backdrop and shows the whole field each tick, as before. The same
+// 3000 ticks of one seeded demo either way.
 void BM_DemoTickShown(benchmark::State& state) {
   Video video;
   const int w = static_cast<int>(state.range(0));
