@@ -22,19 +22,30 @@ Uint32 DialogFlags(SDL_Window* owner) {
 ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner)
     : dialog_(&dialog), frame_("Vantor", Centred(dialog.ClientSize()), DialogFlags(owner)) {
   if (owner != nullptr) SDL_SetWindowModalFor(frame_.Window(), owner);
-  Paint();
+  // Composed while hidden, sent once shown: what reaches a window before it
+  // is mapped is lost, and would only be sent again on its first exposure.
+  Compose();
   frame_.Show();
   SDL_SetWindowInputFocus(frame_.Window());
+  Send();
 }
 
 void ModalHost::Paint() {
+  Compose();
+  Send();
+}
+
+void ModalHost::Compose() {
   const TSize size = dialog_->ClientSize();
   client_.SetSize(size.Width, size.Height);
   dialog_->Paint(client_);
   frame_.Upload(client_);
+  dirty_ = false;
+}
+
+void ModalHost::Send() {
   frame_.DrawPicture(0, 0);
   frame_.Present();
-  dirty_ = false;
 }
 
 void ModalHost::Flush() {
