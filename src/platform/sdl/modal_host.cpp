@@ -39,7 +39,9 @@ void ModalHost::Compose() {
   const TSize size = dialog_->ClientSize();
   client_.SetSize(size.Width, size.Height);
   dialog_->Paint(client_);
-  frame_.Upload(client_);
+  // Straight into the window's own pixels where it can: a texture would be
+  // one more picture-sized buffer to fill and copy before the first frame.
+  if (!frame_.Place(client_, 0, 0, TFieldView{}, nullptr)) frame_.Upload(client_);
   dirty_ = false;
 }
 
