@@ -26,8 +26,8 @@ ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner)
   // is mapped is lost, and would only be sent again on its first exposure.
   Compose();
   frame_.Show();
-  SDL_SetWindowInputFocus(frame_.Window());
   Send();
+  SDL_SetWindowInputFocus(frame_.Window());
 }
 
 void ModalHost::Paint() {
