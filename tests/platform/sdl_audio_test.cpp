@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/sdl/mixer_volume.h"
@@ -227,6 +228,31 @@ TEST_F(SdlAudioTest, DeferredOpeningThatFailsLeavesTheGameSilent) {
   EXPECT_FALSE(device_.IsOpen());
   device_.Play(0, 0);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// Without the mixer library, or with a library that is not the mixer, the
+// game runs silent as without a device, and says why only once.
+TEST_F(SdlAudioTest, MissingMixerLeavesTheGameSilentAndSaysWhyOnce) {
+  for (const char* library : {"libvantor-no-such-mixer.so.0", "libSDL2_ttf-2.0.so.0"}) {
+    SCOPED_TRACE(library);
+    SdlAudioDevice device(library);
+    testing::internal::CaptureStderr();
+    device.DeferOpening();
+    device.Open();
+    device.Load(0, long_);
+    device.OpenDeferred();
+    EXPECT_FALSE(device.IsOpen());
+    device.Play(0, 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    // Switching sound on later fails the same way, quietly this time.
+    TDXSound sound(device);
+    EXPECT_THROW(sound.Initialize(), std::runtime_error);
+    EXPECT_FALSE(sound.Initialized());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(library), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+  }
 }
 
 TEST_F(SdlAudioTest, WaveListSkipsPlaysBeforeTheDeviceStarts) {

@@ -22,19 +22,32 @@ Uint32 DialogFlags(SDL_Window* owner) {
 ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner)
     : dialog_(&dialog), frame_("Vantor", Centred(dialog.ClientSize()), DialogFlags(owner)) {
   if (owner != nullptr) SDL_SetWindowModalFor(frame_.Window(), owner);
-  Paint();
+  // Composed while hidden, sent once shown: what reaches a window before it
+  // is mapped is lost, and would only be sent again on its first exposure.
+  Compose();
   frame_.Show();
+  Send();
   SDL_SetWindowInputFocus(frame_.Window());
 }
 
 void ModalHost::Paint() {
+  Compose();
+  Send();
+}
+
+void ModalHost::Compose() {
   const TSize size = dialog_->ClientSize();
   client_.SetSize(size.Width, size.Height);
   dialog_->Paint(client_);
-  frame_.Upload(client_);
+  // Straight into the window's own pixels where it can: a texture would be
+  // one more picture-sized buffer to fill and copy before the first frame.
+  if (!frame_.Place(client_, 0, 0, TFieldView{}, nullptr)) frame_.Upload(client_);
+  dirty_ = false;
+}
+
+void ModalHost::Send() {
   frame_.DrawPicture(0, 0);
   frame_.Present();
-  dirty_ = false;
 }
 
 void ModalHost::Flush() {

@@ -28,6 +28,9 @@ class ModalHost {
 
  private:
   void Paint();
+  // Paints the dialog and hands the picture to the window; Send shows it.
+  void Compose();
+  void Send();
 
   ModalWindow* dialog_;
   FrameWindow frame_;

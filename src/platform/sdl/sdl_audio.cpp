@@ -1,12 +1,14 @@
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "platform/sdl/mixer_library.h"
 #include "platform/sdl/mixer_volume.h"
 
 namespace platform::sdl {
@@ -23,7 +25,22 @@ SDL_AudioDeviceID MixerDevice() {
 
 }  // namespace
 
+SdlAudioDevice::SdlAudioDevice(std::string mixerLibrary) : mixerLibrary_(std::move(mixerLibrary)) {}
+
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
+
+void SdlAudioDevice::LoadMixerOnce() {
+  if (mix_) return;
+  auto api = std::make_unique<MixerApi>();
+  std::string why;
+  if (!LoadMixer(mixerLibrary_, *api, why)) {
+    // Said once: the player may switch sound on again and again.
+    if (!mixerMissingTold_) std::fprintf(stderr, "vantor: no sound: %s\n", why.c_str());
+    mixerMissingTold_ = true;
+    throw std::runtime_error(why);
+  }
+  mix_ = std::move(api);
+}
 
 void SdlAudioDevice::Open() {
   if (deferOpen_) {
@@ -50,32 +67,33 @@ void SdlAudioDevice::OpenDeferred() {
 
 void SdlAudioDevice::OpenNow() {
   if (open_) return;
+  LoadMixerOnce();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
-  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-    const std::string message = Mix_GetError();
+  if (mix_->OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    const std::string message = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error(message);
   }
-  channelItem_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)), -1);
+  channelItem_.assign(static_cast<std::size_t>(mix_->AllocateChannels(kInitialChannels)), -1);
   device_ = MixerDevice();
   paused_ = false;
   open_ = true;
 }
 
 bool SdlAudioDevice::Sounding() const {
-  return open_ && !suspended_ && !paused_ && Mix_Playing(-1) != 0;
+  return open_ && !suspended_ && !paused_ && mix_->Playing(-1) != 0;
 }
 
 void SdlAudioDevice::PauseWhenSilent() {
-  if (!open_ || paused_ || suspended_ || device_ == 0 || Mix_Playing(-1) != 0) return;
+  if (!open_ || paused_ || suspended_ || device_ == 0 || mix_->Playing(-1) != 0) return;
   SDL_PauseAudioDevice(device_, 1);
   paused_ = true;
 }
 
 void SdlAudioDevice::SuspendWhenSilent() {
-  if (!open_ || suspended_ || Mix_Playing(-1) != 0) return;
-  Mix_QuerySpec(&rate_, &format_, &channels_);
-  Mix_CloseAudio();
+  if (!open_ || suspended_ || mix_->Playing(-1) != 0) return;
+  mix_->QuerySpec(&rate_, &format_, &channels_);
+  mix_->CloseAudio();
   suspended_ = true;
   paused_ = false;
   device_ = 0;
@@ -83,17 +101,17 @@ void SdlAudioDevice::SuspendWhenSilent() {
 
 bool SdlAudioDevice::Resume() {
   if (!suspended_) return true;
-  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
+  if (mix_->OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  mix_->QuerySpec(&rate, &format, &channels);
   if (rate != rate_ || format != format_ || channels != channels_) {
     // The recordings were converted for the old format: no sound rather than noise.
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     return false;
   }
-  Mix_AllocateChannels(static_cast<int>(channelItem_.size()));
+  mix_->AllocateChannels(static_cast<int>(channelItem_.size()));
   std::fill(channelItem_.begin(), channelItem_.end(), -1);
   device_ = MixerDevice();
   suspended_ = false;
@@ -109,20 +127,20 @@ void SdlAudioDevice::Close() {
     // The mixer is closed already; only the recordings and the subsystem remain.
     suspended_ = false;
     for (Mix_Chunk* chunk : chunks_) {
-      if (chunk != nullptr) Mix_FreeChunk(chunk);
+      if (chunk != nullptr) mix_->FreeChunk(chunk);
     }
     chunks_.clear();
     channelItem_.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  Mix_HaltChannel(-1);
+  mix_->HaltChannel(-1);
   for (Mix_Chunk* chunk : chunks_) {
-    if (chunk != nullptr) Mix_FreeChunk(chunk);
+    if (chunk != nullptr) mix_->FreeChunk(chunk);
   }
   chunks_.clear();
   channelItem_.clear();
-  Mix_CloseAudio();
+  mix_->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -136,18 +154,19 @@ void SdlAudioDevice::Load(int item, std::span<const std::uint8_t> wave) {
   if (!open_ || item < 0) return;
   if (static_cast<std::size_t>(item) >= chunks_.size())
     chunks_.resize(static_cast<std::size_t>(item) + 1, nullptr);
-  if (chunks_[item] != nullptr) Mix_FreeChunk(chunks_[item]);
+  if (chunks_[item] != nullptr) mix_->FreeChunk(chunks_[item]);
   // A recording the mixer cannot read stays silent; the game goes on without it.
-  chunks_[item] = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+  chunks_[item] =
+      mix_->LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
 }
 
 int SdlAudioDevice::FreeChannel() {
   const int count = static_cast<int>(channelItem_.size());
   for (int c = 0; c < count; ++c) {
-    if (Mix_Playing(c) == 0) return c;
+    if (mix_->Playing(c) == 0) return c;
   }
   // All busy: more channels rather than a dropped effect.
-  channelItem_.resize(static_cast<std::size_t>(Mix_AllocateChannels(count * 2)), -1);
+  channelItem_.resize(static_cast<std::size_t>(mix_->AllocateChannels(count * 2)), -1);
   return static_cast<int>(channelItem_.size()) > count ? count : -1;
 }
 
@@ -164,16 +183,17 @@ void SdlAudioDevice::Play(int item, int volume) {
   }
   // The mixer multiplies chunk and channel volumes; the chunk stays at full
   // volume and each copy's channel carries the item's volume.
-  Mix_Volume(channel, MixerVolume(volume));
-  if (Mix_PlayChannel(channel, chunks_[item], 0) == channel) channelItem_[channel] = item;
+  mix_->Volume(channel, MixerVolume(volume));
+  if (mix_->PlayChannelTimed(channel, chunks_[item], 0, -1) == channel)
+    channelItem_[channel] = item;
 }
 
 void SdlAudioDevice::SetVolume(int item, int volume) {
   if (!open_ || suspended_) return;
   const int mixer = MixerVolume(volume);
   for (std::size_t c = 0; c < channelItem_.size(); ++c) {
-    if (channelItem_[c] == item && Mix_Playing(static_cast<int>(c)) != 0)
-      Mix_Volume(static_cast<int>(c), mixer);
+    if (channelItem_[c] == item && mix_->Playing(static_cast<int>(c)) != 0)
+      mix_->Volume(static_cast<int>(c), mixer);
   }
 }
 

@@ -3,7 +3,9 @@
 #include <SDL_audio.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/sound.h"
@@ -12,11 +14,17 @@ struct Mix_Chunk;
 
 namespace platform::sdl {
 
+struct MixerApi;
+
 // Sound output on the SDL mixer. Every play takes a channel of its own, so
-// copies of one effect overlap; the channels grow when all are busy.
+// copies of one effect overlap; the channels grow when all are busy. The
+// mixer library is loaded on the first opening; without it the game is
+// silent, as without a sound device.
 class SdlAudioDevice : public AudioDevice {
  public:
-  SdlAudioDevice() = default;
+  static constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+  explicit SdlAudioDevice(std::string mixerLibrary = kMixerLibrary);
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
   SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -60,7 +68,11 @@ class SdlAudioDevice : public AudioDevice {
   bool Resume();
 
   void OpenNow();
+  void LoadMixerOnce();
 
+  std::string mixerLibrary_;
+  std::unique_ptr<MixerApi> mix_;  // null until the library is loaded
+  bool mixerMissingTold_ = false;
   bool open_ = false;
   bool deferOpen_ = false;
   bool openWanted_ = false;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -71,6 +74,47 @@ std::string ChooseVideoDrivers() {
   return named;
 }
 
+// With no session bus to be found, SDL's video start asks D-Bus to launch
+// one (for its screen saver requests), and D-Bus forks to run dbus-launch.
+// Where that program is missing the launch can only fail, so the fork, one
+// exec per PATH entry and the wait for it are spared by naming no bus for
+// the while. Anywhere a bus could be reached or launched, nothing changes.
+class NoHopelessBusLaunch {
+ public:
+  NoHopelessBusLaunch() {
+    if (NonEmptyEnv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+    if (const char* runtime = NonEmptyEnv("XDG_RUNTIME_DIR")) {
+      if (::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    }
+    if (InPath("dbus-launch")) return;
+    set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
+  }
+  ~NoHopelessBusLaunch() {
+    // Programs the game starts later (the browser) find the environment as it was.
+    if (set_) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  NoHopelessBusLaunch(const NoHopelessBusLaunch&) = delete;
+  NoHopelessBusLaunch& operator=(const NoHopelessBusLaunch&) = delete;
+
+ private:
+  static bool InPath(const std::string& program) {
+    const char* path = NonEmptyEnv("PATH");
+    if (path == nullptr) return false;
+    const std::string dirs = path;
+    std::size_t from = 0;
+    while (from <= dirs.size()) {
+      std::size_t to = dirs.find(':', from);
+      if (to == std::string::npos) to = dirs.size();
+      const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
+      if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+      from = to + 1;
+    }
+    return false;
+  }
+
+  bool set_ = false;
+};
+
 class SdlBackend final : public Backend {
   static constexpr int kSoundingPollMs = 200;
 
@@ -91,7 +135,11 @@ class SdlBackend final : public Backend {
     // SIGINT and SIGTERM are ours (QuitSignals), to end the game at once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const std::string display = ChooseVideoDrivers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool videoStarted = [] {
+      NoHopelessBusLaunch noBus;
+      return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!videoStarted) {
       if (!display.empty()) throw std::runtime_error("cannot open the display (" + display + ")");
       throw std::runtime_error(std::string("video: ") + SDL_GetError());
     }
