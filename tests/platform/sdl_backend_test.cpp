@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -247,6 +249,47 @@ TEST_F(SdlBackendTest, PadsStartAfterTheFirstFrameAndComeAndGo) {
   ASSERT_GE(reads.size(), 2u) << "the pad's press never came";
   EXPECT_TRUE(reads.front()[vk::Space] && reads.front()[vk::Up]);
   EXPECT_FALSE(reads.back()[vk::Space] || reads.back()[vk::Up]) << "held after it was pulled out";
+}
+
+// Paused with a pad plugged in, the loop still sleeps: it looks for input
+// now and then, not every millisecond as SDL's own wait would, and Start
+// still reaches the window.
+TEST_F(SdlBackendTest, APluggedPadNeitherKeepsThePausedLoopBusyNorGoesUnheard) {
+  Open();
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const TBitmap frame(8, 8);
+  backend->Present(frame, 0, 0, nullptr);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) GTEST_SKIP() << "no virtual pads: " << SDL_GetError();
+  static SDL_Joystick* stick = nullptr;
+  stick = SDL_JoystickOpen(index);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  timer.Enabled = false;  // paused: nothing to wait for but input
+  PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+  SDL_AddTimer(
+      300,
+      [](Uint32, void*) -> Uint32 {
+        SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+        return 0;
+      },
+      nullptr);
+  QuitAfter(800);
+  rusage before{};
+  getrusage(RUSAGE_THREAD, &before);
+  backend->Run();
+  rusage after{};
+  getrusage(RUSAGE_THREAD, &after);
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+
+  EXPECT_EQ(events.keys, (std::vector<int>{vk::Escape}));
+  // Polling each millisecond would sleep and wake some 800 times.
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 150);
 }
 
 TEST_F(SdlBackendTest, MenuTakesItsKeysAndTheWindowIsRepaintedAfterTheCommand) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -117,6 +118,7 @@ class NoHopelessBusLaunch {
 
 class SdlBackend final : public Backend {
   static constexpr int kSoundingPollMs = 200;
+  static constexpr Uint64 kPadNapMs = 10;
 
  public:
   explicit SdlBackend(const TDisplayMode& mode) : mode_(mode) {
@@ -433,6 +435,22 @@ class SdlBackend final : public Backend {
     timerWasEnabled_ = timer_->Enabled;
   }
 
+  // Waits up to `wait` ms (without end when negative) for an event. While
+  // a joystick is open SDL's own wait polls every millisecond; with a pad
+  // plugged in the loop naps in longer steps of its own instead.
+  bool WaitForEvent(SDL_Event& e, int wait) {
+    if (pads_.empty())
+      return wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(wait, 0));
+    for (;;) {
+      if (SDL_PollEvent(&e) != 0) return true;
+      const Uint64 now = SDL_GetTicks64();
+      if (wait >= 0 && now >= end) return false;
+      const Uint64 left = wait < 0 ? kPadNapMs : std::min<Uint64>(end - now, kPadNapMs);
+      SDL_Delay(static_cast<Uint32>(left));
+    }
+  }
+
   void Loop(const std::function<bool()>& done) {
     while (!done()) {
       Idle();
@@ -454,8 +472,7 @@ class SdlBackend final : public Backend {
         audio_.PauseWhenSilent();
       }
       SDL_Event e;
-      const bool got = wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
-      if (!got) continue;
+      if (!WaitForEvent(e, wait)) continue;
       Dispatch(e);
       while (!done() && SDL_PollEvent(&e) != 0) Dispatch(e);
     }
