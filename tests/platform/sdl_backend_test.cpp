@@ -199,6 +199,16 @@ TEST_F(SdlBackendTest, PadPlaysBesideTheKeyboardAndLetsGoWhenUnplugged) {
   EXPECT_TRUE(reads[3][vk::Space]);
 }
 
+// A game controller SDL drives itself; its device index, or -1.
+int AttachVirtualPad() {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  return SDL_JoystickAttachVirtualEx(&desc);
+}
+
 // A pad SDL drives itself: plugged in after the first frame, pressed, pulled out.
 TEST_F(SdlBackendTest, PadsStartAfterTheFirstFrameAndComeAndGo) {
   Open();
@@ -208,12 +218,7 @@ TEST_F(SdlBackendTest, PadsStartAfterTheFirstFrameAndComeAndGo) {
   const TBitmap frame(8, 8);
   backend->Present(frame, 0, 0, nullptr);
   ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << SDL_GetError();
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = AttachVirtualPad();
   if (index < 0) GTEST_SKIP() << "no virtual pads: " << SDL_GetError();
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
   SDL_Joystick* stick = SDL_JoystickOpen(index);
@@ -259,12 +264,7 @@ TEST_F(SdlBackendTest, APluggedPadNeitherKeepsThePausedLoopBusyNorGoesUnheard) {
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   const TBitmap frame(8, 8);
   backend->Present(frame, 0, 0, nullptr);
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = AttachVirtualPad();
   if (index < 0) GTEST_SKIP() << "no virtual pads: " << SDL_GetError();
   static SDL_Joystick* stick = nullptr;
   stick = SDL_JoystickOpen(index);
