@@ -4,7 +4,8 @@
 # the X server's share beside each. With PEER set (a command), the peer is
 # measured in the same X session afterwards: its first screen as started,
 # then after PEER_KEY (default p) starts a game.
-# VANTOR_ARGS adds options to the game's command line (--scale 1, --window).
+# VANTOR_ARGS adds options to the game's command line (--scale 1, --window);
+# SDL_AUDIODRIVER=none measures the game without a sound device.
 # Usage: bench/cpu_usage.sh [path/to/vantor] [seconds] [WxH]
 set -euo pipefail
 bin=${1:-build-release/vantor}
@@ -16,7 +17,7 @@ xvfb=$!
 game=
 trap 'kill $game $xvfb 2> /dev/null || true; wait 2> /dev/null || true' EXIT
 sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+export DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
