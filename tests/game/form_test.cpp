@@ -346,6 +346,8 @@ TEST_F(FormTest, EachFrameNamesAllItChanged) {
   platform::TBitmap previous = back;
   int changedPixels = 0;
   for (int tick = 1; tick < 2500; ++tick) {
+    // Midway the game ends: every entity draws a last time, and a new game starts.
+    if (tick == 1200) Scene().Lives = 0;
     Tick();
     ASSERT_EQ(backend.LastFrame(), &back);
     ASSERT_TRUE(backend.LastChanged().has_value());
@@ -369,8 +371,9 @@ TEST_F(FormTest, EachFrameNamesAllItChanged) {
     }
     previous = back;
   }
-  // The run really moved things about.
+  // The run really moved things about, and went through a new game.
   EXPECT_GT(changedPixels, 100000);
+  EXPECT_GE(Scene().GamesBegun, 2);
 }
 
 }  // namespace
