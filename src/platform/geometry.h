@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace platform {
 
 // Left/Top inclusive, Right/Bottom exclusive, as the game's rectangles are written.
@@ -13,6 +15,14 @@ struct TRect {
   int Height() const { return Bottom - Top; }
   bool operator==(const TRect&) const = default;
 };
+
+// The overlap of two rectangles; an empty rectangle when they do not meet.
+inline TRect Intersect(const TRect& a, const TRect& b) {
+  const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                std::min(a.Bottom, b.Bottom)};
+  if (r.Left >= r.Right || r.Top >= r.Bottom) return {};
+  return r;
+}
 
 struct TPoint {
   int X = 0;

@@ -27,8 +27,12 @@ void HeadlessBackend::OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXT
 
 void HeadlessBackend::Present(const TBitmap& frame, int x, int y, const TDamage* changed) {
   lastFrame_ = &frame;
-  lastChanged_.reset();
-  if (changed != nullptr) lastChanged_ = *changed;
+  // Assigned in place, so a run of presents allocates nothing.
+  if (changed != nullptr) {
+    lastChanged_ = *changed;
+  } else {
+    lastChanged_.reset();
+  }
   lastPos_ = {x, y};
   ++presentCount_;
 }

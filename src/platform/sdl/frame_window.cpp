@@ -66,9 +66,7 @@ bool FrameWindow::Place(const TBitmap& bitmap, int x, int y, const TFieldView& v
       static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h}};
   auto toSdl = [](const TRect& r) { return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()}; };
   const TRect whole = view.ToWindow({x, y, x + bitmap.Width(), y + bitmap.Height()});
-  const TRect shown{std::max(whole.Left, 0), std::max(whole.Top, 0),
-                    std::min(whole.Right, surface->w), std::min(whole.Bottom, surface->h)};
-  placedRect_ = shown.Width() > 0 && shown.Height() > 0 ? toSdl(shown) : SDL_Rect{};
+  placedRect_ = toSdl(Intersect(whole, {0, 0, surface->w, surface->h}));
   sent_.clear();
   if (parts == nullptr) {
     const TRect changed = painter_.Paint(bitmap, x, y, nullptr, view, pixels);

@@ -48,7 +48,7 @@ void MainWindow::NoteCutOff(const TBitmap& frame, int x, int y, const TFieldView
   if (cutOffNoted_ || mode_.Windowed) return;
   cutOffNoted_ = true;
   const TRect r = view.ToWindow({x, y, x + frame.Width(), y + frame.Height()});
-  if (r.Left >= 0 && r.Top >= 0 && r.Right <= screen_.Width && r.Bottom <= screen_.Height) return;
+  if (Intersect(r, {0, 0, screen_.Width, screen_.Height}) == r) return;
   std::fprintf(stderr,
                "vantor: the screen (%dx%d) is too small for the field (%dx%d); its edges are cut "
                "off (--window shows all of it)\n",
