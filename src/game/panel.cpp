@@ -1,5 +1,6 @@
 #include "game/panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,12 +34,30 @@ int BarLength(int value, int max) {
   return static_cast<int>(std::trunc(static_cast<double>(value * 160) / max));
 }
 
+constexpr int kBarPen = 4;
+
 void Bar(TCanvas& canvas, platform::TColor color, int y, int length) {
   canvas.Pen.Color = color;
-  canvas.Pen.Width = 4;
+  canvas.Pen.Width = kBarPen;
   canvas.MoveTo(0, y);
   canvas.LineTo(length, y);
 }
+
+void DrawBars(TCanvas& canvas, const TSystemPanel::TBars& bars) {
+  Bar(canvas, bars.EnergyColor, 30, bars.EnergyLength);
+  Bar(canvas, bars.HealthColor, 36, bars.HealthLength);
+}
+
+// Past its right end a bar leaves every pixel alone.
+int BarsEnd(const TSystemPanel::TBars& bars) {
+  return std::max({0, bars.EnergyLength, bars.HealthLength}) + kBarPen + 1;
+}
+
+// What the panel draws after its bars starts this far right: the speed
+// label, the gear, the level and a score of up to ten digits.
+constexpr int kAfterBarsLeft = assets::kSpeedLabelOnPanel.left;
+static_assert(assets::kGearDigitLeft >= kAfterBarsLeft && 540 - 8 * 10 >= kAfterBarsLeft &&
+              650 >= kAfterBarsLeft);
 
 }  // namespace
 
@@ -47,25 +66,40 @@ void TSystemPanel::Setup(int frame, int x, int y, double dx, double dy, const TI
   TTor::Setup(frame, x, y, dx, dy, image, auxImage);
 }
 
-void TSystemPanel::Step(TCanvas& canvas, TList&, int) {
-  if (Animate == nullptr || Animate->Ship == nullptr) return;
+TSystemPanel::TLook TSystemPanel::Look() const {
+  if (Animate == nullptr || Animate->Ship == nullptr) return {};
   const TRocket& ship = *Animate->Ship;
-  if (ship.Image == nullptr) return;
+  if (ship.Image == nullptr) return {};
   const TBitmap& atlas = ship.Image->Bitmap;
+  return {&atlas, atlas.Stamp(), Animate->Lives, Animate->Level, Score, Gear};
+}
+
+TSystemPanel::TBars TSystemPanel::Bars() const {
+  if (Animate == nullptr || Animate->Ship == nullptr) return {};
+  const TRocket& ship = *Animate->Ship;
+  TBars bars;
+  bars.EnergyColor = SuperShotTicks > 0 ? Blue : ship.Energy >= 300 ? Yellow : Red;
+  bars.EnergyLength = BarLength(ship.Energy, ship.MaxEnergy);
+  bars.HealthColor = ship.Health >= 30 ? Lime : Red;
+  bars.HealthLength = BarLength(ship.Health, ship.MaxHealth);
+  return bars;
+}
+
+void TSystemPanel::Draw(TCanvas& canvas, const TLook& look, const TBars* bars) {
+  if (look.Atlas == nullptr) return;
+  const TBitmap& atlas = *look.Atlas;
 
   // The ship now flying counts among the ships left.
-  for (int i = 0; i < Animate->Lives; ++i) {
+  for (int i = 0; i < look.Lives; ++i) {
     canvas.CopyRect({32 * i, 0, 32 * i + 32, 32}, atlas, ToRect(assets::kShip.cell(0)));
   }
 
-  const platform::TColor energy = SuperShotTicks > 0 ? Blue : ship.Energy >= 300 ? Yellow : Red;
-  Bar(canvas, energy, 30, BarLength(ship.Energy, ship.MaxEnergy));
-  Bar(canvas, ship.Health >= 30 ? Lime : Red, 36, BarLength(ship.Health, ship.MaxHealth));
+  if (bars != nullptr) DrawBars(canvas, *bars);
 
   canvas.CopyRect({650, 15, 750, 35}, atlas, ToRect(assets::kLevelLabel));
 
   // One cell for levels 1 to 9; from 10 on two cells centred on the same place.
-  const int level = Animate->Level;
+  const int level = look.Level;
   if (level < 10) {
     canvas.CopyRect({755, 10, 771, 30}, atlas, LevelGlyph(level));
   } else {
@@ -74,8 +108,8 @@ void TSystemPanel::Step(TCanvas& canvas, TList&, int) {
   }
 
   // Centred on x 540; no digits at all for a score of 0.
-  if (Score > 0) {
-    const std::string digits = std::to_string(Score);
+  if (look.Score > 0) {
+    const std::string digits = std::to_string(look.Score);
     const int n = static_cast<int>(digits.size());
     for (int i = 0; i < n; ++i) {
       const int left = 540 + 16 * i - 8 * n;
@@ -85,7 +119,23 @@ void TSystemPanel::Step(TCanvas& canvas, TList&, int) {
 
   canvas.CopyRect(ToRect(assets::kSpeedLabelOnPanel), atlas, ToRect(assets::kSpeedLabel));
   canvas.CopyRect({assets::kGearDigitLeft, 15, assets::kGearDigitRight, 32}, atlas,
-                  GearGlyph(Gear));
+                  GearGlyph(look.Gear));
+}
+
+void TSystemPanel::Step(TCanvas& canvas, TList&, int) {
+  const TLook look = Look();
+  const TBars bars = Bars();
+  if (Animate == nullptr || !Animate->ShowsPanelLayer(*this)) return Draw(canvas, look, &bars);
+  // First in the scene, the panel but its bars lives in the layer the field
+  // is restored from; the scene puts it on the field when it changes. The
+  // bars go on top, as drawn in order, while nothing drawn after them in
+  // the panel could lie under them; else the panel is drawn whole again.
+  Animate->ShowPanel(look, canvas);
+  if (BarsEnd(bars) <= kAfterBarsLeft) {
+    if (look.Atlas != nullptr) DrawBars(canvas, bars);
+  } else {
+    Draw(canvas, look, &bars);
+  }
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/tor.h"
 
 namespace game {
@@ -13,6 +15,30 @@ class TSystemPanel : public TTor {
   void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
              const TImage* auxImage) override;
   void Step(TCanvas& canvas, TList& list, int index) override;
+
+  // What the panel shows but its two bars: equal looks draw equal pixels.
+  struct TLook {
+    const TBitmap* Atlas = nullptr;  // none: nothing is drawn
+    std::uint64_t AtlasStamp = 0;
+    int Lives = 0;
+    int Level = 0;
+    int Score = 0;
+    int Gear = 0;
+    bool operator==(const TLook&) const = default;
+  };
+  // The energy and health bars, which change nearly every frame.
+  struct TBars {
+    platform::TColor EnergyColor = 0;
+    int EnergyLength = 0;
+    platform::TColor HealthColor = 0;
+    int HealthLength = 0;
+  };
+  TLook Look() const;
+  TBars Bars() const;
+  // The whole panel, or without bars for the layer the scene keeps.
+  static void Draw(TCanvas& canvas, const TLook& look, const TBars* bars);
+  // Everything the panel draws lies in these top rows of the field.
+  static constexpr int kStripHeight = 64;
 
   TAnimate* Animate = nullptr;
 };

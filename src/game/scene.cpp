@@ -1,5 +1,6 @@
 #include "game/scene.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "game/entities.h"
@@ -33,6 +34,7 @@ void TAnimate::Render() {
   AsteroidCount = 0;
   TCanvas canvas(BackBuffer);
   RestoreBackdrop(canvas);
+  stepping_ = true;
   try {
     int index = 0;
     while (index < Objects.Count()) {
@@ -47,6 +49,7 @@ void TAnimate::Render() {
   } catch (const std::exception&) {
     // The pass ends early; the partly composed frame is still shown.
   }
+  stepping_ = false;
   // What changed since the last frame: what was drawn then, now covered by
   // the backdrop, and what was drawn now.
   Changed.Merge(BackBuffer.Damage());
@@ -58,13 +61,66 @@ void TAnimate::RestoreBackdrop(TCanvas& canvas) {
   // The whole field is the backdrop again, but only what was drawn over it
   // since the last restore needs copying: the rest still is the backdrop.
   const TBitmap& backdrop = Background->Bitmap;
-  if (backdrop.Stamp() != restoredFrom_) {
+  const bool layered = PanelFirst();
+  if (backdrop.Stamp() != restoredFrom_ || layered != layered_) {
     restoredFrom_ = backdrop.Stamp();
+    layered_ = layered;
+    if (layered_) StartPanelLayer();
     BackBuffer.Damage().MarkAll();
   }
   Changed = BackBuffer.Damage();
-  for (const TRect& r : Changed.Rects()) canvas.CopyRect(r, backdrop, r);
+  const int strip = layered_ ? panelLayer_.Height() : 0;
+  for (const TRect& r : Changed.Rects()) {
+    // The panel's strip from the layer, the rest from the backdrop.
+    const int split = std::clamp(strip, r.Top, r.Bottom);
+    const TRect top{r.Left, r.Top, r.Right, split};
+    const TRect bottom{r.Left, split, r.Right, r.Bottom};
+    if (top.Height() > 0) canvas.CopyRect(top, panelLayer_, top);
+    if (bottom.Height() > 0) canvas.CopyRect(bottom, backdrop, bottom);
+  }
   BackBuffer.Damage().Clear();
+}
+
+bool TAnimate::PanelFirst() const {
+  if (!PanelLayerAllowed || Objects.Count() == 0) return false;
+  const TTor* first = Objects[0];
+  return first->ClassName() == "TSystemPanel" &&
+         static_cast<const TSystemPanel*>(first)->Animate == this;
+}
+
+void TAnimate::StartPanelLayer() {
+  // The plain backdrop, no look drawn yet.
+  const TBitmap& backdrop = Background->Bitmap;
+  panelLayer_.SetSize(backdrop.Width(), std::min(TSystemPanel::kStripHeight, backdrop.Height()));
+  const TRect whole{0, 0, panelLayer_.Width(), panelLayer_.Height()};
+  TCanvas(panelLayer_).CopyRect(whole, backdrop, whole);
+  layerLook_ = {};
+  layerDrawn_.Reset(panelLayer_.Width(), panelLayer_.Height());
+  layerDrawn_.Clear();
+}
+
+bool TAnimate::ShowsPanelLayer(const TSystemPanel& panel) const {
+  return stepping_ && layered_ && Objects.Count() > 0 && Objects[0] == &panel;
+}
+
+void TAnimate::ShowPanel(const TSystemPanel::TLook& look, TCanvas& canvas) {
+  // Unchanged, every pixel of it is on the field already: restored from the
+  // layer or left from before.
+  if (look == layerLook_) return;
+  // The old look comes off the layer and the new one goes on. The field
+  // takes every tile either look drew on; the panel steps first, so nothing
+  // else is on them yet this frame.
+  const TBitmap& backdrop = Background->Bitmap;
+  TCanvas layer(panelLayer_);
+  for (const TRect& r : layerDrawn_.Rects()) layer.CopyRect(r, backdrop, r);
+  panelLayer_.TrackDamage();
+  panelLayer_.Damage().Clear();
+  TSystemPanel::Draw(layer, look, nullptr);
+  platform::TDamage both = layerDrawn_;
+  layerDrawn_ = panelLayer_.Damage();
+  both.Merge(layerDrawn_);
+  for (const TRect& r : both.Rects()) canvas.CopyRect(r, panelLayer_, r);
+  layerLook_ = look;
 }
 
 void TAnimate::Add(std::unique_ptr<TTor> entity) { Objects.Add(std::move(entity)); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "game_fixture.h"
@@ -357,7 +359,9 @@ TEST_F(FormTest, EachFrameNamesAllItChanged) {
       const std::size_t row = static_cast<std::size_t>(y) * 800;
       for (int x = 0; x < 800; x += 32) {
         // Tiles are whole: one pixel tells whether the tile was drawn on.
-        if (drawn[row + x] != 0) continue;
+        // The panel's strip is restored from the panel layer instead; the
+        // test below holds it to the frames drawn without the layer.
+        if (drawn[row + x] != 0 || y < game::TSystemPanel::kStripHeight) continue;
         const int n = std::min(32, 800 - x);
         ASSERT_TRUE(std::equal(back.Row(y) + x, back.Row(y) + x + n, backdrop.Row(y) + x))
             << "tick " << tick << " at " << x << "," << y;
@@ -374,6 +378,47 @@ TEST_F(FormTest, EachFrameNamesAllItChanged) {
   // The run really moved things about, and went through a new game.
   EXPECT_GT(changedPixels, 100000);
   EXPECT_GE(Scene().GamesBegun, 2);
+}
+
+// What the panel layer saves must not show: the same seeded demo, through
+// changing looks, lost ships, a game's end and a new game, composes the same
+// frames with the layer as when the panel draws every frame itself, and
+// with the layer the window is told of less change.
+TEST(PanelLayerTest, FramesEqualThoseOfAPanelDrawnEveryFrame) {
+  struct Run {
+    std::vector<std::size_t> frames;  // a hash of each composed frame
+    long stripChanged = 0;            // pixels of the panel strip named changed
+  };
+  auto run = [](bool layer) {
+    game::TGlobalsGuard globals;
+    platform::HeadlessBackend backend;
+    gametest::FakeDialogs dialogs;
+    game::Rng().SetRunSeed(2024);
+    game::TForm1 form(backend, &dialogs);
+    form.Scene->PanelLayerAllowed = layer;
+    form.Demo1Click();
+    Run r;
+    for (int tick = 0; tick < 2000; ++tick) {
+      if (tick == 1000) form.Scene->Lives = 0;
+      form.DXTimer1Timer();
+      const platform::TBitmap& back = form.Scene->BackBuffer;
+      r.frames.push_back(std::hash<std::string_view>{}(
+          {reinterpret_cast<const char*>(back.Data()),
+           static_cast<std::size_t>(back.Width()) * back.Height() * 4}));
+      for (const platform::TRect& c : form.Scene->Changed.Rects()) {
+        const int bottom = std::min(c.Bottom, game::TSystemPanel::kStripHeight);
+        if (bottom > c.Top) r.stripChanged += static_cast<long>(c.Width()) * (bottom - c.Top);
+      }
+    }
+    EXPECT_GE(form.Scene->GamesBegun, 2);
+    return r;
+  };
+  const Run drawn = run(false);
+  const Run layered = run(true);
+  ASSERT_EQ(drawn.frames.size(), layered.frames.size());
+  for (std::size_t i = 0; i < drawn.frames.size(); ++i)
+    ASSERT_EQ(drawn.frames[i], layered.frames[i]) << "tick " << i;
+  EXPECT_LT(layered.stripChanged * 3, drawn.stripChanged);
 }
 
 }  // namespace
