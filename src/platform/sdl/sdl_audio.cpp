@@ -69,7 +69,7 @@ void SdlAudioDevice::OpenNow() {
   if (open_) return;
   LoadMixerOnce();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
-  if (mix_->OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+  if (mix_->OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
     const std::string message = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error(message);
@@ -101,7 +101,7 @@ void SdlAudioDevice::SuspendWhenSilent() {
 
 bool SdlAudioDevice::Resume() {
   if (!suspended_) return true;
-  if (mix_->OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) return false;
+  if (mix_->OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) return false;
   int rate = 0;
   Uint16 format = 0;
   int channels = 0;

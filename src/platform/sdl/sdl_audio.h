@@ -59,6 +59,9 @@ class SdlAudioDevice : public AudioDevice {
   // The recordings are 11025 and 22050 Hz: mixing faster adds nothing but
   // work for the mixer thread, which runs even while the game is paused.
   static constexpr int kSampleRate = 22050;
+  // The recordings are mono and never panned: a second channel would only
+  // double the mixing.
+  static constexpr int kOutputChannels = 1;
   static constexpr int kChunkFrames = 512;  // ~23 ms, inside one 34 ms tick
   static constexpr int kInitialChannels = 16;
 
