@@ -47,11 +47,12 @@ class TAnimate {
   // What the last frame changed, handed on with it.
   platform::TDamage Changed;
 
-  // The panel layer: the top strip of the backdrop with the panel drawn on
-  // it. While the panel is the first entity, restoring the field from it
-  // equals restoring the backdrop and then drawing the panel, so a panel
-  // that shows the same as before is neither restored nor drawn again.
-  // Off, the panel draws every frame like any other entity.
+  // The panel layer: the top strip of the backdrop with the panel, but its
+  // bars, drawn on it. While the panel is the first entity, restoring the
+  // field from it equals restoring the backdrop and then drawing the panel,
+  // so a panel that shows the same as before is neither restored nor drawn
+  // again; only its two bars are. Off, the panel draws every frame like any
+  // other entity.
   bool PanelLayerAllowed = true;
   // True while this frame's entities step and the panel is in the layer.
   bool ShowsPanelLayer(const TSystemPanel& panel) const;
