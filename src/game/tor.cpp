@@ -8,16 +8,25 @@
 
 namespace game {
 
+TList::~TList() {
+  for (TTor* entity : items_) delete entity;
+}
+
+void TList::Add(std::unique_ptr<TTor> entity) {
+  items_.push_back(entity.get());
+  (void)entity.release();
+}
+
 std::unique_ptr<TTor> TList::Extract(int index) {
-  auto it = items_.begin() + index;
-  std::unique_ptr<TTor> out = std::move(*it);
+  const auto it = items_.begin() + index;
+  std::unique_ptr<TTor> out(*it);
   items_.erase(it);
   return out;
 }
 
 int TList::IndexOf(const TTor* entity) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[static_cast<std::size_t>(i)].get() == entity) return i;
+    if (items_[static_cast<std::size_t>(i)] == entity) return i;
   }
   return -1;
 }
