@@ -75,7 +75,8 @@ TSystemPanel::TLook TSystemPanel::Look() const {
 }
 
 TSystemPanel::TBars TSystemPanel::Bars() const {
-  if (Animate == nullptr || Animate->Ship == nullptr) return {};
+  // Nothing is drawn without the ship's picture: nothing to work out either.
+  if (Look().Atlas == nullptr) return {};
   const TRocket& ship = *Animate->Ship;
   TBars bars;
   bars.EnergyColor = SuperShotTicks > 0 ? Blue : ship.Energy >= 300 ? Yellow : Red;
