@@ -66,23 +66,27 @@ void TSystemPanel::Setup(int frame, int x, int y, double dx, double dy, const TI
   TTor::Setup(frame, x, y, dx, dy, image, auxImage);
 }
 
+const TRocket* TSystemPanel::DrawnShip() const {
+  if (Animate == nullptr || Animate->Ship == nullptr || Animate->Ship->Image == nullptr)
+    return nullptr;
+  return Animate->Ship;
+}
+
 TSystemPanel::TLook TSystemPanel::Look() const {
-  if (Animate == nullptr || Animate->Ship == nullptr) return {};
-  const TRocket& ship = *Animate->Ship;
-  if (ship.Image == nullptr) return {};
-  const TBitmap& atlas = ship.Image->Bitmap;
+  const TRocket* ship = DrawnShip();
+  if (ship == nullptr) return {};
+  const TBitmap& atlas = ship->Image->Bitmap;
   return {&atlas, atlas.Stamp(), Animate->Lives, Animate->Level, Score, Gear};
 }
 
 TSystemPanel::TBars TSystemPanel::Bars() const {
-  // Nothing is drawn without the ship's picture: nothing to work out either.
-  if (Look().Atlas == nullptr) return {};
-  const TRocket& ship = *Animate->Ship;
+  const TRocket* ship = DrawnShip();
+  if (ship == nullptr) return {};
   TBars bars;
-  bars.EnergyColor = SuperShotTicks > 0 ? Blue : ship.Energy >= 300 ? Yellow : Red;
-  bars.EnergyLength = BarLength(ship.Energy, ship.MaxEnergy);
-  bars.HealthColor = ship.Health >= 30 ? Lime : Red;
-  bars.HealthLength = BarLength(ship.Health, ship.MaxHealth);
+  bars.EnergyColor = SuperShotTicks > 0 ? Blue : ship->Energy >= 300 ? Yellow : Red;
+  bars.EnergyLength = BarLength(ship->Energy, ship->MaxEnergy);
+  bars.HealthColor = ship->Health >= 30 ? Lime : Red;
+  bars.HealthLength = BarLength(ship->Health, ship->MaxHealth);
   return bars;
 }
 

@@ -7,6 +7,7 @@
 namespace game {
 
 class TAnimate;
+class TRocket;
 
 // The head-up display along the top of the field, drawn while a ship exists.
 class TSystemPanel : public TTor {
@@ -41,6 +42,10 @@ class TSystemPanel : public TTor {
   static constexpr int kStripHeight = 64;
 
   TAnimate* Animate = nullptr;
+
+ private:
+  // The ship whose picture the panel draws from, or null: nothing is drawn.
+  const TRocket* DrawnShip() const;
 };
 
 }  // namespace game

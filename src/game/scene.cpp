@@ -89,14 +89,15 @@ bool TAnimate::PanelFirst() const {
 }
 
 void TAnimate::StartPanelLayer() {
-  // The plain backdrop, no look drawn yet.
+  // The plain backdrop, no look drawn yet. From here on the layer's damage
+  // holds where its look drew.
   const TBitmap& backdrop = Background->Bitmap;
   panelLayer_.SetSize(backdrop.Width(), std::min(TSystemPanel::kStripHeight, backdrop.Height()));
+  panelLayer_.TrackDamage();
   const TRect whole{0, 0, panelLayer_.Width(), panelLayer_.Height()};
   TCanvas(panelLayer_).CopyRect(whole, backdrop, whole);
+  panelLayer_.Damage().Clear();
   layerLook_ = {};
-  layerDrawn_.Reset(panelLayer_.Width(), panelLayer_.Height());
-  layerDrawn_.Clear();
 }
 
 bool TAnimate::ShowsPanelLayer(const TSystemPanel& panel) const {
@@ -112,14 +113,12 @@ void TAnimate::ShowPanel(const TSystemPanel::TLook& look, TCanvas& canvas) {
   // else is on them yet this frame.
   const TBitmap& backdrop = Background->Bitmap;
   TCanvas layer(panelLayer_);
-  for (const TRect& r : layerDrawn_.Rects()) layer.CopyRect(r, backdrop, r);
-  panelLayer_.TrackDamage();
+  toField_ = panelLayer_.Damage();
+  for (const TRect& r : toField_.Rects()) layer.CopyRect(r, backdrop, r);
   panelLayer_.Damage().Clear();
   TSystemPanel::Draw(layer, look, nullptr);
-  platform::TDamage both = layerDrawn_;
-  layerDrawn_ = panelLayer_.Damage();
-  both.Merge(layerDrawn_);
-  for (const TRect& r : both.Rects()) canvas.CopyRect(r, panelLayer_, r);
+  toField_.Merge(panelLayer_.Damage());
+  for (const TRect& r : toField_.Rects()) canvas.CopyRect(r, panelLayer_, r);
   layerLook_ = look;
 }
 

@@ -69,7 +69,7 @@ class TAnimate {
   bool stepping_ = false;           // Render's entities are stepping
   TBitmap panelLayer_;
   TSystemPanel::TLook layerLook_;
-  platform::TDamage layerDrawn_;  // where the layer's look drew
+  platform::TDamage toField_;  // what a change of look copies to the field
 };
 
 // A level's large rocks: all in the upper left, drifting left and down,

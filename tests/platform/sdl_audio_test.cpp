@@ -88,6 +88,18 @@ class SdlAudioTest : public testing::Test {
     std::filesystem::remove(file_);
   }
 
+  // Opening deferred past a recording's loading; then no device opened,
+  // and a play starts no sound subsystem.
+  void ExpectDeferredOpeningStaysSilent(SdlAudioDevice& device) {
+    device.DeferOpening();
+    device.Open();
+    device.Load(0, long_);
+    device.OpenDeferred();
+    EXPECT_FALSE(device.IsOpen());
+    device.Play(0, 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
+
   void OpenWithItems() {
     device_.Open();
     device_.Load(0, long_);
@@ -221,13 +233,7 @@ TEST_F(SdlAudioTest, DeferredOpeningWaitsWithItsRecordingsUntilAsked) {
 
 TEST_F(SdlAudioTest, DeferredOpeningThatFailsLeavesTheGameSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  device_.DeferOpening();
-  device_.Open();
-  device_.Load(0, long_);
-  device_.OpenDeferred();
-  EXPECT_FALSE(device_.IsOpen());
-  device_.Play(0, 0);
-  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  ExpectDeferredOpeningStaysSilent(device_);
 }
 
 // Without the mixer library, or with a library that is not the mixer, the
@@ -237,13 +243,7 @@ TEST_F(SdlAudioTest, MissingMixerLeavesTheGameSilentAndSaysWhyOnce) {
     SCOPED_TRACE(library);
     SdlAudioDevice device(library);
     testing::internal::CaptureStderr();
-    device.DeferOpening();
-    device.Open();
-    device.Load(0, long_);
-    device.OpenDeferred();
-    EXPECT_FALSE(device.IsOpen());
-    device.Play(0, 0);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ExpectDeferredOpeningStaysSilent(device);
 
     // Switching sound on later fails the same way, quietly this time.
     TDXSound sound(device);
