@@ -1,0 +1,3 @@
+#pragma once
+#include "low/ok.h"
+#include "top_detail.h"
