@@ -90,13 +90,18 @@ void TForm1::FormCreate() {
     DXWaveList1.SetVolume(assets::Index(s), assets::Sound(s).volume);
 
   OptionSound->Checked = true;
+  // No sound in this run: the option cannot be switched on again. The
+  // device may start after the first frame and fail only then.
+  auto noSound = [this] {
+    OptionSound->Checked = false;
+    OptionSound->Enabled = false;
+  };
+  DXSound1.OnLateFailure = noSound;
   if (!DXSound1.Initialized()) {
     try {
       DXSound1.Initialize();
     } catch (const std::exception&) {
-      // No sound in this run: the option cannot be switched on again.
-      OptionSound->Checked = false;
-      OptionSound->Enabled = false;
+      noSound();
     }
   }
 }

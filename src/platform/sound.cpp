@@ -4,6 +4,15 @@
 
 namespace platform {
 
+TDXSound::TDXSound(AudioDevice& device) : device_(&device) {
+  device_->OnLateFailure = [this] {
+    initialized_ = false;
+    if (OnLateFailure) OnLateFailure();
+  };
+}
+
+TDXSound::~TDXSound() { device_->OnLateFailure = nullptr; }
+
 void TDXSound::Initialize() {
   if (initialized_) return;
   device_->Open();

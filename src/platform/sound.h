@@ -22,12 +22,22 @@ class AudioDevice {
   virtual void Play(int item, int volume) = 0;
   // Applies to the copies of the item that are playing now.
   virtual void SetVolume(int item, int volume) = 0;
+
+  // Told when an opening that Open only noted (the device starts after the
+  // first frame) fails later, as a throw from Open would have told.
+  std::function<void()> OnLateFailure;
+  void ReportLateFailure() {
+    if (OnLateFailure) OnLateFailure();
+  }
 };
 
 // The sound device: starting it may fail and says so by throwing.
 class TDXSound {
  public:
-  explicit TDXSound(AudioDevice& device) : device_(&device) {}
+  explicit TDXSound(AudioDevice& device);
+  ~TDXSound();
+  TDXSound(const TDXSound&) = delete;
+  TDXSound& operator=(const TDXSound&) = delete;
 
   bool Initialized() const { return initialized_; }
   void Initialize();
@@ -37,6 +47,9 @@ class TDXSound {
 
   // Called after a successful start so the wave list can make its buffers.
   std::function<void()> OnInitialize;
+  // Called when a start that seemed to succeed failed after all: the device
+  // is then as if never started.
+  std::function<void()> OnLateFailure;
 
  private:
   AudioDevice* device_;

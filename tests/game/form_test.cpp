@@ -198,17 +198,25 @@ TEST_F(FormTest, SoundOption) {
   EXPECT_TRUE(audio.IsOpen());
 }
 
+// The device fails when asked, or only once the first frame is out (a
+// start deferred past the window); either way the run has no sound.
 TEST(FormStartTest, FailedSoundAtStartGreysTheOption) {
-  game::TGlobalsGuard globals;
-  platform::HeadlessBackend backend({1024, 768});
-  backend.Recorder().FailOpen = true;
-  game::TForm1 form(backend, nullptr);
-  EXPECT_FALSE(form.OptionSound->Checked);
-  EXPECT_FALSE(form.OptionSound->Enabled);
-  form.OptionSound->Click();  // greyed: a click does nothing
-  EXPECT_FALSE(form.OptionSound->Checked);
-  EXPECT_EQ(game::FieldLeft, 112);
-  EXPECT_EQ(game::FieldTop, 84);
+  for (const bool late : {false, true}) {
+    SCOPED_TRACE(late ? "failed after the first frame" : "failed when asked");
+    game::TGlobalsGuard globals;
+    platform::HeadlessBackend backend({1024, 768});
+    backend.Recorder().FailOpen = !late;
+    game::TForm1 form(backend, nullptr);
+    if (late) backend.Recorder().ReportLateFailure();
+    EXPECT_FALSE(form.OptionSound->Checked);
+    EXPECT_FALSE(form.OptionSound->Enabled);
+    form.OptionSound->Click();  // greyed: a click does nothing
+    EXPECT_FALSE(form.OptionSound->Checked);
+    game::PlaySound(assets::Sfx::ExplodeLarge);
+    EXPECT_TRUE(backend.Recorder().TakePlays().empty());
+    EXPECT_EQ(game::FieldLeft, 112);
+    EXPECT_EQ(game::FieldTop, 84);
+  }
 }
 
 TEST(FormStartTest, SmallScreensCutTheFieldOff) {

@@ -231,9 +231,42 @@ TEST_F(SdlAudioTest, DeferredOpeningWaitsWithItsRecordingsUntilAsked) {
   EXPECT_EQ(ChannelsPlaying(device_, 0), 1);
 }
 
-TEST_F(SdlAudioTest, DeferredOpeningThatFailsLeavesTheGameSilent) {
+TEST_F(SdlAudioTest, DeferredOpeningThatFailsLeavesTheGameSilentAndTellsTheOwner) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  ExpectDeferredOpeningStaysSilent(device_);
+  TDXSound sound(device_);
+  bool told = false;
+  sound.OnLateFailure = [&] { told = true; };
+  device_.DeferOpening();
+  sound.Initialize();  // only noted, so it seems to succeed
+  EXPECT_TRUE(sound.Initialized());
+  testing::internal::CaptureStderr();
+  device_.OpenDeferred();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(sound.Initialized());
+  EXPECT_FALSE(device_.IsOpen());
+  EXPECT_EQ(said.rfind("vantor: no sound device (", 0), 0u) << said;
+  EXPECT_NE(said.find("the game plays silent"), std::string::npos) << said;
+}
+
+// On a machine without a sound card ALSA would report its search on standard
+// error each time; only the game's own line may be there, and only once.
+TEST_F(SdlAudioTest, AlsaWithoutACardSaysOnlyTheGamesOwnLine) {
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  testing::internal::CaptureStderr();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      device_.Open();
+    } catch (const std::runtime_error&) {
+    }
+    device_.Close();
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+  if (!said.empty()) {
+    EXPECT_EQ(said.rfind("vantor: no sound device (", 0), 0u) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+  }
 }
 
 // Without the mixer library, or with a library that is not the mixer, the

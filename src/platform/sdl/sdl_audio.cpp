@@ -10,6 +10,7 @@
 
 #include "platform/sdl/mixer_library.h"
 #include "platform/sdl/mixer_volume.h"
+#include "platform/sdl/quiet_alsa.h"
 
 namespace platform::sdl {
 namespace {
@@ -25,6 +26,13 @@ SDL_AudioDeviceID MixerDevice() {
 
 }  // namespace
 
+// Said once a run: the player may switch sound on again and again.
+void SdlAudioDevice::TellSilentOnce(const std::string& why) {
+  if (silentTold_) return;
+  silentTold_ = true;
+  std::fprintf(stderr, "vantor: %s; the game plays silent\n", why.c_str());
+}
+
 SdlAudioDevice::SdlAudioDevice(std::string mixerLibrary) : mixerLibrary_(std::move(mixerLibrary)) {}
 
 SdlAudioDevice::~SdlAudioDevice() { Close(); }
@@ -34,9 +42,7 @@ void SdlAudioDevice::LoadMixerOnce() {
   auto api = std::make_unique<MixerApi>();
   std::string why;
   if (!LoadMixer(mixerLibrary_, *api, why)) {
-    // Said once: the player may switch sound on again and again.
-    if (!mixerMissingTold_) std::fprintf(stderr, "vantor: no sound: %s\n", why.c_str());
-    mixerMissingTold_ = true;
+    TellSilentOnce(why);
     throw std::runtime_error(why);
   }
   mix_ = std::move(api);
@@ -58,6 +64,7 @@ void SdlAudioDevice::OpenDeferred() {
     OpenNow();
   } catch (const std::runtime_error&) {
     waiting_.clear();
+    ReportLateFailure();
     return;
   }
   for (std::size_t item = 0; item < waiting_.size(); ++item)
@@ -68,10 +75,16 @@ void SdlAudioDevice::OpenDeferred() {
 void SdlAudioDevice::OpenNow() {
   if (open_) return;
   LoadMixerOnce();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) throw std::runtime_error(SDL_GetError());
+  QuietAlsa();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const std::string message = SDL_GetError();
+    TellSilentOnce("no sound device (" + message + ")");
+    throw std::runtime_error(message);
+  }
   if (mix_->OpenAudio(kSampleRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
     const std::string message = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    TellSilentOnce("no sound device (" + message + ")");
     throw std::runtime_error(message);
   }
   channelItem_.assign(static_cast<std::size_t>(mix_->AllocateChannels(kInitialChannels)), -1);

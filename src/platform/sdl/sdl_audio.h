@@ -38,7 +38,8 @@ class SdlAudioDevice : public AudioDevice {
   bool IsOpen() const { return open_; }
   // From here on Open only notes the wish, and recordings wait with it,
   // until OpenDeferred: the window need not wait for the sound device. A
-  // device that then fails to start leaves the game silent.
+  // device that then fails to start leaves the game silent and is reported
+  // through OnLateFailure.
   void DeferOpening() { deferOpen_ = true; }
   void OpenDeferred();
   // Pauses the device while no effect sounds, so the mixer stops mixing
@@ -72,10 +73,11 @@ class SdlAudioDevice : public AudioDevice {
 
   void OpenNow();
   void LoadMixerOnce();
+  void TellSilentOnce(const std::string& why);
 
   std::string mixerLibrary_;
   std::unique_ptr<MixerApi> mix_;  // null until the library is loaded
-  bool mixerMissingTold_ = false;
+  bool silentTold_ = false;
   bool open_ = false;
   bool deferOpen_ = false;
   bool openWanted_ = false;
