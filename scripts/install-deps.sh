@@ -7,7 +7,7 @@ packages=(
   build-essential g++ clang libclang-rt-14-dev clang-format cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev zlib1g-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-apps x11-utils xdotool imagemagick
+  xvfb xauth x11-apps x11-utils xdotool imagemagick openbox weston
   desktop-file-utils appstream man-db groff-base
 )
 

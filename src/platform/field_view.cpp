@@ -83,6 +83,23 @@ const TDamage& TShownFrame::Update(const TBitmap& frame, const TDamage* changed)
   return differ_;
 }
 
+TWindowFit FitWindow(TSize usable, const TDisplayMode& mode) {
+  TWindowFit fit;
+  fit.AskedScale = std::max(mode.Scale, 1);
+  for (int scale = fit.AskedScale; scale >= 1; --scale) {
+    const TSize size{mode.Field.Width * scale, mode.Field.Height * scale};
+    if (size.Width <= usable.Width && size.Height <= usable.Height) {
+      fit.Size = size;
+      fit.Scale = scale;
+      return fit;
+    }
+  }
+  fit.Size = {std::min(mode.Field.Width, std::max(usable.Width, 1)),
+              std::min(mode.Field.Height, std::max(usable.Height, 1))};
+  fit.Scale = 0;
+  return fit;
+}
+
 void TViewPainter::Prepare(const TFieldView& view, const TRect& window, TPoint at) {
   if (prepared_ && view == view_ && window == window_ && at == at_) return;
   view_ = view;

@@ -40,6 +40,17 @@ TFieldView FullScreenView(TSize screen, const TDisplayMode& mode);
 // scale that fits, or shrunk to fit, centred.
 TFieldView WindowView(TSize window, TSize field);
 
+// The size a window opens at: the field at the asked scale (1 when none is
+// asked), the largest smaller whole scale when that would not fit the
+// screen's usable area, or that area itself when not even the field does.
+struct TWindowFit {
+  TSize Size;
+  int Scale = 1;       // the whole scale it opens at; 0 when shrunk to the area
+  int AskedScale = 1;  // what the player asked for
+  bool Fits() const { return Scale == AskedScale; }
+};
+TWindowFit FitWindow(TSize usable, const TDisplayMode& mode);
+
 // Pixels of a 32-bit surface (rows Pitch bytes apart) to draw a view into.
 struct TSurfacePixels {
   std::uint32_t* Pixels = nullptr;

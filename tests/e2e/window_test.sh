@@ -11,44 +11,7 @@ shots=$2
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-# A display of our own, so that runs side by side never meet.
-display=
-for n in $(seq 70 99); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-export DISPLAY=$display
-data=$(mktemp -d)
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-game=
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2> /dev/null || true
-  kill "$xvfb" 2> /dev/null || true
-  rm -rf "$data"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  shot failure
-  echo "-- the program's output:"
-  tail -n 20 "$shots/vantor.log" 2> /dev/null || true
-  echo "-- windows:"
-  xwininfo -root -tree 2> /dev/null | grep -i vantor || true
-  exit 1
-}
-# Polls a condition for up to $1 seconds.
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq $((limit * 20))); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-shot() { import -window root "$shots/$1.png" 2> /dev/null || true; }
+. "$(dirname "$0")/x_session.sh"
 # A region of the screen as text, to compare two moments.
 region() { import -window root -crop "$1" +repage rgb:- 2> /dev/null | md5sum | cut -c1-32; }
 field() { region 800x600+112+84; }
@@ -66,28 +29,11 @@ still() {
   sleep 0.5
   [ "$("$1")" = "$before" ]
 }
-windows() { xwininfo -root -tree 2> /dev/null | grep -c '"Vantor"' || true; }
-window_of_size() { xwininfo -root -tree 2> /dev/null | grep '"Vantor"' | grep -q "$1"; }
-key() {
-  xdotool key --clearmodifiers "$@"
-  [ -z "$game" ] || kill -0 "$game" 2> /dev/null || fail "the program ended after key $*"
-}
-click() {
-  xdotool mousemove "$1" "$2" click 1
-  [ -z "$game" ] || kill -0 "$game" 2> /dev/null || fail "the program ended after a click at $1,$2"
-}
-
-wait_for 10 xdpyinfo > /dev/null 2>&1 || wait_for 10 xwininfo -root > /dev/null 2>&1 ||
-  fail "Xvfb did not start"
 black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 bar_gone() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" = '$black' ]"; }
 
-# No session bus here: left unset, D-Bus would autolaunch one whose helper
-# dies on an X error mid-run and takes the game's bus connection, and so the
-# game, with it. A desktop session always has its bus.
-DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vantor-e2e \
-  XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" > "$shots/vantor.log" 2>&1 &
+XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" > "$shots/vantor.log" 2>&1 &
 game=$!
 wait_for 30 window_of_size 588x373 || fail "no About box at start"
 sleep 0.5

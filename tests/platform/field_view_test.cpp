@@ -18,6 +18,34 @@ using platform::TPoint;
 using platform::TRect;
 using platform::TSize;
 
+// A window never opens larger than the screen's usable area.
+TEST(FieldViewTest, WindowFitsTheUsableArea) {
+  struct Case {
+    TSize usable;
+    int asked;
+    TSize size;
+    int scale;
+  };
+  const Case cases[] = {
+      {{1024, 768}, 0, {800, 600}, 1},    {{1024, 768}, 2, {800, 600}, 1},
+      {{1920, 1050}, 3, {800, 600}, 1},   {{2560, 1400}, 2, {1600, 1200}, 2},
+      {{2560, 1400}, 3, {1600, 1200}, 2}, {{3840, 2100}, 3, {2400, 1800}, 3},
+      {{800, 600}, 1, {800, 600}, 1},     {{640, 480}, 1, {640, 480}, 0},
+      {{1024, 560}, 2, {800, 560}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.usable.Width << "x" << c.usable.Height << " asked " << c.asked);
+    TDisplayMode mode;
+    mode.Windowed = true;
+    mode.Scale = c.asked;
+    const platform::TWindowFit fit = platform::FitWindow(c.usable, mode);
+    EXPECT_EQ(fit.Size, c.size);
+    EXPECT_EQ(fit.Scale, c.scale);
+    EXPECT_EQ(fit.Fits(), c.scale == std::max(c.asked, 1));
+  }
+}
+
 TEST(FieldViewTest, FullScreenScaleAndPlacement) {
   struct Case {
     TSize screen;

@@ -11,11 +11,35 @@ namespace platform::sdl {
 
 namespace {
 
+// The screen less the desktop's panels, where a window may go.
+SDL_Rect UsableArea(SDL_Rect screen) {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) return r;
+  return screen;
+}
+
 SDL_Rect WindowRect(SDL_Rect screen, const TDisplayMode& mode) {
   if (!mode.Windowed) return screen;
-  const int scale = std::max(mode.Scale, 1);
-  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
-          mode.Field.Width * scale, mode.Field.Height * scale};
+  const SDL_Rect usable = UsableArea(screen);
+  const TWindowFit fit = FitWindow({usable.w, usable.h}, mode);
+  if (!fit.Fits()) {
+    const int asked = fit.AskedScale;
+    char opens[64];
+    if (fit.Scale > 0) {
+      std::snprintf(opens, sizeof opens, "scale %d (%dx%d)", fit.Scale, fit.Size.Width,
+                    fit.Size.Height);
+    } else {
+      std::snprintf(opens, sizeof opens, "%dx%d, the field shrunk to fit", fit.Size.Width,
+                    fit.Size.Height);
+    }
+    std::fprintf(stderr,
+                 "vantor: a window at scale %d (%dx%d) is larger than the screen's usable area "
+                 "(%dx%d); it opens at %s\n",
+                 asked, mode.Field.Width * asked, mode.Field.Height * asked, usable.w, usable.h,
+                 opens);
+  }
+  return {usable.x + (usable.w - fit.Size.Width) / 2, usable.y + (usable.h - fit.Size.Height) / 2,
+          fit.Size.Width, fit.Size.Height};
 }
 
 }  // namespace
@@ -25,7 +49,9 @@ MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& 
     : events_(&events),
       menu_(&menu),
       frame_("Vantor", WindowRect(screen, mode),
-             mode.Windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_BORDERLESS),
+             // Full screen as the desktop knows it, so no panel sits over the
+             // field; at the desktop's own resolution, so nothing moves.
+             mode.Windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP),
       painter_(frame_.Renderer(), fonts),
       tracker_(menu, [this](std::string_view s) { return painter_.Measure(s); }) {
   mode_ = mode;

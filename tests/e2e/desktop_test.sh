@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The program under a window manager (openbox in Xvfb), as on a desktop:
+# the main window holds the desktop's full-screen state, a dialog opens
+# above it, and a window asked larger than the screen opens inside it.
+#   tests/e2e/desktop_test.sh VANTOR SHOTS
+set -euo pipefail
+vantor=$1
+shots=$2/desktop
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+. "$(dirname "$0")/x_session.sh"
+openbox --sm-disable > /dev/null 2>&1 &
+wm=$!
+extra_cleanup="kill $wm"
+wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
+  fail "the window manager did not start"
+
+start() {
+  XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" "$@" \
+    > "$shots/vantor.log" 2>&1 &
+  game=$!
+  wait_for 30 window_of_size 588x373 || fail "no About box at start"
+  sleep 0.3
+  key space
+}
+main_window() { xdotool search --onlyvisible --name '^Vantor$' | head -1; }
+top_window() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*, //; s/.*# //'; }
+quit() {
+  kill -TERM "$game"
+  wait_for 5 bash -c "! kill -0 $game 2>/dev/null" || fail "SIGTERM did not end the game"
+  game=
+}
+
+echo "Full screen: the main window holds the desktop's full-screen state"
+start
+wait_for 30 window_of_size 1024x768 || fail "no full-screen main window"
+main=$(main_window)
+wait_for 5 bash -c "xprop -id $main _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN" ||
+  fail "no full-screen state: $(xprop -id "$main" _NET_WM_STATE)"
+xprop -id "$main" _NET_WM_STATE WM_CLASS > "$shots/main-window.props"
+xwininfo -id "$main" | grep -q 'Absolute upper-left X:  0' || fail "the window is not at the left edge"
+sleep 0.5
+shot 1-full-screen
+
+echo "Best Players opens above the full-screen window"
+key Escape
+sleep 0.3
+click 30 13
+sleep 0.3
+click 60 96
+wait_for 5 window_of_size 260x352 || fail "no Best Players window"
+sleep 0.3
+[ "$(top_window)" != "$(printf '0x%x' "$main")" ] || fail "the dialog is under the main window"
+shot 2-best-players
+key Escape
+quit
+
+echo "A window asked larger than the screen opens inside it, and says so"
+start --window --scale 2
+wait_for 30 window_of_size 800x600 || fail "the window did not open at 800x600"
+grep -q "it opens at scale 1 (800x600)" "$shots/vantor.log" || fail "no word of the smaller window"
+main=$(main_window)
+geometry=$(xdotool getwindowgeometry "$main")
+echo "$geometry" | grep -q 'Position: -' && fail "the window opens off screen: $geometry"
+shot 3-window
+quit
+echo "desktop test passed; screenshots in $shots"

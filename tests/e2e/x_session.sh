@@ -1,0 +1,62 @@
+# Shared by the window tests: a private Xvfb display, polling, screenshots,
+# and keys and clicks that notice when the program has ended. Source it
+# with $shots set; the caller sets $game to the program's pid once started.
+
+# A display of our own, so that runs side by side never meet: Xvfb picks a
+# free number itself and writes it to fd 3.
+data=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$data/display" > /dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 200); do
+  [ -s "$data/display" ] && break
+  sleep 0.05
+done
+[ -s "$data/display" ] || { echo "Xvfb did not start"; kill "$xvfb"; rm -rf "$data"; exit 1; }
+export DISPLAY=:$(cat "$data/display")
+game=
+extra_cleanup=:
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2> /dev/null || true
+  $extra_cleanup
+  kill "$xvfb" 2> /dev/null || true
+  rm -rf "$data"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  shot failure
+  echo "-- the program's output:"
+  tail -n 20 "$shots/vantor.log" 2> /dev/null || true
+  echo "-- windows:"
+  xwininfo -root -tree 2> /dev/null | grep -i vantor || true
+  exit 1
+}
+# Polls a condition for up to $1 seconds.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq $((limit * 20))); do
+    if "$@"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+shot() { import -window root "$shots/$1.png" 2> /dev/null || true; }
+windows() { xwininfo -root -tree 2> /dev/null | grep -c '"Vantor"' || true; }
+window_of_size() { xwininfo -root -tree 2> /dev/null | grep '"Vantor"' | grep -q "$1"; }
+key() {
+  xdotool key --clearmodifiers "$@"
+  [ -z "$game" ] || kill -0 "$game" 2> /dev/null || fail "the program ended after key $*"
+}
+click() {
+  xdotool mousemove "$1" "$2" click 1
+  [ -z "$game" ] || kill -0 "$game" 2> /dev/null || fail "the program ended after a click at $1,$2"
+}
+
+wait_for 10 xwininfo -root > /dev/null 2>&1 || fail "Xvfb does not answer"
+
+# No session bus here: left unset, D-Bus would autolaunch one whose helper
+# dies on an X error mid-run and takes the game's bus connection, and so the
+# game, with it. A desktop session always has its bus.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vantor-e2e
