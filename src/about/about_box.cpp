@@ -1,9 +1,12 @@
 #include "about/about_box.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "assets/embedded.h"
 #include "platform/input.h"
+#include "platform/program_directory.h"
 #include "platform/widgets/paint.h"
 
 namespace about {
@@ -34,7 +37,26 @@ std::size_t SchemeLength(std::string_view url) {
 
 TAboutBox* AboutBox = nullptr;
 
-std::string_view HomePage() { return VANTOR_HOMEPAGE; }
+std::string HomePage() {
+  const std::filesystem::path dir = platform::ProgramDirectory();
+  const std::string beside = dir.empty() ? std::string() : (dir / "README.md").string();
+  return ExistingHomePage(VANTOR_HOMEPAGE, beside, [](const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+  });
+}
+
+std::string ExistingHomePage(std::string_view configured, std::string_view besideProgram,
+                             const std::function<bool(const std::string&)>& exists) {
+  constexpr std::string_view kFile = "file://";
+  if (!configured.starts_with(kFile)) return std::string(configured);
+  if (exists(std::string(configured.substr(kFile.size())))) return std::string(configured);
+  // Run from the build tree, before installing: the build puts a copy of
+  // the README beside the program.
+  if (!besideProgram.empty() && exists(std::string(besideProgram)))
+    return std::string(kFile) + std::string(besideProgram);
+  return std::string(configured);
+}
 
 std::string WithoutScheme(std::string_view url) {
   return std::string(url.substr(SchemeLength(url)));
@@ -105,10 +127,13 @@ void TAboutBox::Paint(platform::TBitmap& client) {
 
 void TAboutBox::KeyDown(int code) {
   if (LinkMenu.Visible) {
-    // The open menu has the keyboard: C (with Alt or without) picks its
-    // entry, Esc takes it away, modifiers alone wait for the letter.
+    // The open menu has the keyboard, as the main menu's drop-downs do: C
+    // (with Alt or without) picks its entry, Up or Down lights it, Enter
+    // picks the lit entry, Esc takes the menu away, modifiers alone wait.
     if (code == 'C' || (code == platform::vk::Enter && LinkMenu.Lit)) {
       CopyLink();
+    } else if (code == platform::vk::Down || code == platform::vk::Up) {
+      LinkMenu.Lit = true;
     } else if (code == platform::vk::Escape) {
       LinkMenu.Hide();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,12 @@
 
 namespace about {
 
-// The project's home page, as the build was told (VANTOR_HOMEPAGE).
-std::string_view HomePage();
+// The project's home page, as the build was told (VANTOR_HOMEPAGE), or,
+// where that is a file not there (a run from the build tree), the README
+// beside the program.
+std::string HomePage();
+std::string ExistingHomePage(std::string_view configured, std::string_view besideProgram,
+                             const std::function<bool(const std::string&)>& exists);
 // The address as shown: without its scheme ("file://", "https://").
 std::string WithoutScheme(std::string_view url);
 // The address as opened: given a web scheme when it has none.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -103,6 +104,33 @@ TEST(HomePageTest, ShownWithoutItsSchemeAndOpenedWithOne) {
     EXPECT_EQ(about::WithScheme(c.address), c.opened) << c.address;
   }
   EXPECT_EQ(about::HomePage(), VANTOR_HOMEPAGE);
+}
+
+// A file address that is not there gives way to the README beside the
+// program (a run from the build tree); web addresses are never looked at.
+TEST(HomePageTest, AFileNotThereGivesWayToTheReadmeBesideTheProgram) {
+  const std::string installed = "file:///usr/share/doc/vantor/README.md";
+  const std::string beside = "/home/p/vantor/build/README.md";
+  struct Case {
+    std::string configured;
+    std::vector<std::string> present;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {installed, {"/usr/share/doc/vantor/README.md", beside}, installed},
+      {installed, {beside}, "file://" + beside},
+      {installed, {}, installed},  // nothing better to offer
+      {"https://example.org/vantor", {}, "https://example.org/vantor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configured + " with " + std::to_string(c.present.size()) + " present");
+    auto exists = [&](const std::string& path) {
+      return std::find(c.present.begin(), c.present.end(), path) != c.present.end();
+    };
+    EXPECT_EQ(about::ExistingHomePage(c.configured, beside, exists), c.expected);
+  }
+  EXPECT_EQ(about::ExistingHomePage(installed, "", [](const std::string&) { return false; }),
+            installed);
 }
 
 // A box on the headless backend, with points on each of its parts.
@@ -226,7 +254,21 @@ TEST_F(AboutBoxTest, RightClickOnTheLinkOffersCopy) {
   EXPECT_FALSE(box.Closed());
   EXPECT_EQ(backend.GetClipboardText(), "");
 
+  // By keyboard as in the main menu: Enter alone picks nothing, Down lights
+  // the entry, Enter then copies.
+  box.RightMouseDown(Link().X, Link().Y);
+  box.KeyDown(vk::Enter);
+  EXPECT_TRUE(box.LinkMenuOpen());
+  EXPECT_EQ(backend.GetClipboardText(), "");
+  box.KeyDown(vk::Down);
+  EXPECT_TRUE(box.LinkMenu.Lit);
+  box.KeyDown(vk::Enter);
+  EXPECT_FALSE(box.LinkMenuOpen());
+  EXPECT_FALSE(box.Closed());
+  EXPECT_EQ(backend.GetClipboardText(), about::WithScheme(VANTOR_HOMEPAGE));
+
   // A click on the entry copies.
+  backend.SetClipboardText("");
   box.RightMouseDown(Link().X, Link().Y);
   const platform::TRect& f = box.LinkMenu.Frame;
   const platform::TPoint entry{(f.Left + f.Right) / 2, (f.Top + f.Bottom) / 2};
