@@ -26,10 +26,38 @@ FrameWindow::FrameWindow(const std::string& title, SDL_Rect where, Uint32 flags)
                       std::string_view(info.name) == "software";
 }
 
+namespace {
+
+struct Parked {
+  SDL_Window* window;
+  SDL_Renderer* renderer;
+};
+std::vector<Parked> parked;
+
+bool DestroyingWindowsIsUnsafe() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string_view(driver) == "wayland";
+}
+
+}  // namespace
+
 FrameWindow::~FrameWindow() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (DestroyingWindowsIsUnsafe()) {
+    SDL_HideWindow(window_);
+    parked.push_back({window_, renderer_});
+    return;
+  }
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+}
+
+void FrameWindow::DestroyParked() {
+  for (const Parked& p : parked) {
+    SDL_DestroyRenderer(p.renderer);
+    SDL_DestroyWindow(p.window);
+  }
+  parked.clear();
 }
 
 TSize FrameWindow::Size() const {

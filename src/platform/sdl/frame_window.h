@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <string>
-
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -45,6 +44,12 @@ class FrameWindow {
   void DrawPicture(int x, int y, const TFieldView& view = {});
   void Present() { SDL_RenderPresent(renderer_); }
   void Show();
+
+  // On Wayland a window destroyed while others live can crash the program
+  // later, inside the window decorations' event handling (SDL 2.26 with
+  // libdecor). There a closed window is only hidden and kept until this is
+  // called, as the video system ends.
+  static void DestroyParked();
 
  private:
   void FillAround(const SDL_Rect& picture);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/frame_window.h"
 #include "platform/sdl/loop_timing.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/modal_host.h"
@@ -160,6 +161,7 @@ class SdlBackend final : public Backend {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     signals_.reset();
+    sdl::FrameWindow::DestroyParked();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
