@@ -40,8 +40,16 @@ std::string DefaultScoreFilePath() {
 }
 
 const TIniText& TScoreFile::Text() {
-  if (!text_) text_.emplace(platform::ReadWholeFile(path_, kReadLimit).Bytes);
-  return *text_;
+  if (text_) return *text_;
+  const platform::TFileContents file = platform::ReadWholeFile(path_, kReadLimit);
+  if (file.State == platform::TFileContents::TState::Refused)
+    readError_ = "Unable to read " + path_ + ": " + file.Why;
+  return text_.emplace(file.Bytes);
+}
+
+const std::string& TScoreFile::ReadError() {
+  Text();
+  return readError_;
 }
 
 void TScoreFile::ReadSection(std::string_view section, platform::TStringList& keys) {
@@ -60,6 +68,7 @@ void TScoreFile::WriteInteger(std::string_view section, std::string_view key, in
   if (key.find_first_of("\r\n") != std::string_view::npos)
     throw std::invalid_argument("a key cannot hold a line break");
   text_.reset();
+  readError_.clear();
   const bool written =
       platform::UpdateFileAtomically(path_, kReadLimit, kLockWait, [&](const std::string& bytes) {
         return WithValue(bytes, section, key, std::to_string(value));

@@ -35,6 +35,10 @@ class TScoreFile {
   explicit TScoreFile(std::string path) : path_(std::move(path)) {}
 
   const std::string& FileName() const { return path_; }
+  // Why the file could not be read ("Unable to read <path>: <cause>"); empty
+  // when it was read or is missing. A file that cannot be read reads as
+  // empty and is never written over.
+  const std::string& ReadError();
 
   // Clears `keys` and fills it with the section's key names in file order,
   // each name once (keys match without letter case).
@@ -48,6 +52,7 @@ class TScoreFile {
   std::string path_;
   // Read on the first use; an instance lives for one fill of the table.
   std::optional<TIniText> text_;
+  std::string readError_;
 };
 
 }  // namespace results
