@@ -1,5 +1,7 @@
 #include "main/quote.h"
 
+#include "platform/utf8.h"
+
 namespace app {
 namespace {
 
@@ -26,23 +28,6 @@ std::string Escape(unsigned char c, bool inQuotes = true) {
   return {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
 }
 
-// The length of the UTF-8 sequence at the start of `text` that encodes a
-// character other than a C1 control; 0 when there is none.
-std::size_t PrintableSequence(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
-  char32_t c = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid = c >= kLeast[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-  return valid && (c < 0x80 || c > 0x9F) ? length : 0;
-}
-
 }  // namespace
 
 std::string Quoted(std::string_view text, std::size_t limit) {
@@ -63,8 +48,10 @@ std::string Quoted(std::string_view text, std::size_t limit) {
 std::string Escaped(std::string_view text) {
   std::string out;
   while (!text.empty()) {
-    const std::size_t length = PrintableSequence(text);
-    if (length > 0) {
+    char32_t c = 0;
+    const std::size_t length = platform::DecodeUtf8(text, c);
+    // A C1 control is a character too, and a terminal may obey it.
+    if (length > 1 && c > 0x9F) {
       out += text.substr(0, length);
       text.remove_prefix(length);
     } else {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "results/case_fold.h"
+
 namespace results {
 namespace {
 
@@ -13,8 +15,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
 }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // One line of the file: [begin, contentEnd) is its text, [contentEnd, end)
 // its line break ("\n", "\r\n" or nothing on the last line).
@@ -130,11 +130,7 @@ int ReadIntegerValue(std::string_view text, int def) {
 }
 
 bool SameKey(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
+  return a == b || FoldedText(a) == FoldedText(b);
 }
 
 TIniText::TIniText(std::string_view bytes) {

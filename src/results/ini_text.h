@@ -12,8 +12,8 @@ namespace results {
 // hexadecimal after "0x", "0X" or "$"; anything else gives `def`.
 int ReadIntegerValue(std::string_view text, int def);
 
-// Key and section names match ASCII letters without case, as profile files
-// always have.
+// Key and section names match without letter case, as profile files always
+// have: for every letter, by Unicode's simple case folding.
 bool SameKey(std::string_view a, std::string_view b);
 
 // The key lines of an INI text, by section. Lines that are neither a
