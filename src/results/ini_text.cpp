@@ -119,6 +119,10 @@ bool ParseDecimal(std::string_view text, int& out) {
   return true;
 }
 
+std::string IndexKey(std::string_view foldedSection, std::string_view key) {
+  return std::string(foldedSection) + '\n' + FoldedText(key);
+}
+
 }  // namespace
 
 int ReadIntegerValue(std::string_view text, int def) {
@@ -135,34 +139,34 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 TIniText::TIniText(std::string_view bytes) {
   std::string_view section;
+  std::string foldedSection;
   bool inSection = false;
   for (const RawLine& l : SplitLines(bytes, BodyStart(bytes))) {
     const Meaning m = Interpret(bytes.substr(l.begin, l.contentEnd - l.begin));
     if (m.kind == Meaning::Section) {
       section = m.name;
+      foldedSection = FoldedText(section);
       inSection = true;
     } else if (m.kind == Meaning::Key && inSection) {
-      entries_.push_back({std::string(section), std::string(m.name), std::string(m.value)});
+      const bool first =
+          index_.try_emplace(IndexKey(foldedSection, m.name), entries_.size()).second;
+      entries_.push_back({std::string(section), std::string(m.name), std::string(m.value), first});
     }
   }
 }
 
 std::vector<std::string> TIniText::Keys(std::string_view section) const {
+  const std::string folded = FoldedText(section);
   std::vector<std::string> keys;
   for (const Entry& e : entries_) {
-    if (!SameKey(e.section, section)) continue;
-    bool dup = false;
-    for (const std::string& s : keys) dup = dup || SameKey(s, e.key);
-    if (!dup) keys.push_back(e.key);
+    if (e.first && (e.section == section || FoldedText(e.section) == folded)) keys.push_back(e.key);
   }
   return keys;
 }
 
 const std::string* TIniText::Value(std::string_view section, std::string_view key) const {
-  for (const Entry& e : entries_) {
-    if (SameKey(e.section, section) && SameKey(e.key, key)) return &e.value;
-  }
-  return nullptr;
+  const auto found = index_.find(IndexKey(FoldedText(section), key));
+  return found == index_.end() ? nullptr : &entries_[found->second].value;
 }
 
 std::string WithValue(std::string_view bytes, std::string_view section, std::string_view key,

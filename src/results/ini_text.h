@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The score file's text rules, on bytes alone: how lines read, how names
@@ -34,8 +35,12 @@ class TIniText {
     std::string section;
     std::string key;
     std::string value;
+    bool first;  // the first line of its key in its section
   };
   std::vector<Entry> entries_;
+  // Folded section, a line break (which no name holds), folded key: the
+  // position of that key's first line.
+  std::unordered_map<std::string, std::size_t> index_;
 };
 
 // The bytes with `key` in `section` set to `value`: the first matching line
