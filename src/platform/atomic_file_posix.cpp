@@ -125,11 +125,13 @@ bool ReplaceFile(const fs::path& target, std::string_view contents, const struct
 void RemoveOrphans(const fs::path& target) {
   const std::string name = target.filename().string();
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(FolderOf(target), ec)) {
-    if (!IsTemporaryName(entry.path().filename().string(), name)) continue;
+  // Stepped with an error code: a folder that cannot be listed leaves the
+  // orphans for a later save rather than failing this one.
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& entry = it->path();
+    if (!IsTemporaryName(entry.filename().string(), name)) continue;
     struct stat st {};
-    if (::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      ::unlink(entry.path().c_str());
+    if (::lstat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(entry.c_str());
   }
 }
 
