@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "about/about_box.h"
+#include "main/quote.h"
 #include "results/fdresult.h"
 
 namespace app {
@@ -21,8 +22,13 @@ int PrintScores(const std::string& scoreFile, std::ostream& out, std::ostream& e
   table.PendingScore = 0;
   table.Ranking = std::make_unique<results::TSizeList>();
   table.FillTable();
+  if (!table.ReadError().empty()) {
+    err << "vantor: " << Escaped(table.ReadError()) << '\n';
+    return 1;
+  }
   errno = 0;
-  for (const auto& [name, score] : table.ShownRows()) out << name << '\t' << score << '\n';
+  // The file is anyone's: a name must not reach the terminal as controls.
+  for (const auto& [name, score] : table.ShownRows()) out << Escaped(name) << '\t' << score << '\n';
   out.flush();
   if (!out) {
     const int e = errno;

@@ -1,9 +1,11 @@
 #include "main/quote.h"
 
+#include "platform/utf8.h"
+
 namespace app {
 namespace {
 
-std::string Escape(unsigned char c) {
+std::string Escape(unsigned char c, bool inQuotes = true) {
   switch (c) {
     case '\0':
       return "\\0";
@@ -16,7 +18,7 @@ std::string Escape(unsigned char c) {
     case '\\':
       return "\\\\";
     case '\'':
-      return "\\'";
+      return inQuotes ? "\\'" : "'";
     default:
       break;
   }
@@ -40,6 +42,23 @@ std::string Quoted(std::string_view text, std::size_t limit) {
   }
   out += '\'';
   if (used < text.size()) out += " (cut, " + std::to_string(text.size()) + " bytes)";
+  return out;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t length = platform::DecodeUtf8(text, c);
+    // A C1 control is a character too, and a terminal may obey it.
+    if (length > 1 && c > 0x9F) {
+      out += text.substr(0, length);
+      text.remove_prefix(length);
+    } else {
+      out += Escape(static_cast<unsigned char>(text.front()), false);
+      text.remove_prefix(1);
+    }
+  }
   return out;
 }
 

@@ -107,6 +107,9 @@ void TfdResult::FillTable() {
   Ranking->Clear();
   TScoreFile ScoreFile(scoreFile_);
   ScoreFile.ReadSection(kScoreSection, *Ranking);
+  // The table then shows as empty; a store refuses to write over the file.
+  readError_ = ScoreFile.ReadError();
+  if (!readError_.empty() && backend_ != nullptr) backend_->ShowMessage(readError_);
 
   for (int row = 0; row < StringGrid1.RowCount(); ++row) {
     StringGrid1.Cells(0, row).clear();
@@ -207,17 +210,10 @@ void TfdResult::Edit1DblClick() {
 }
 
 void TfdResult::SpeedButton1Click() {
-  const std::string name = TrimName(Edit1.Text());
-  if (CheckName(name) == TNameCheck::Ok) {
-    try {
-      TScoreFile ScoreFile(scoreFile_);
-      ScoreFile.WriteInteger(kScoreSection, name, PendingScore);
-    } catch (const EWriteError& e) {
-      // The handler stops at the failed write: the dialog stays open.
-      if (backend_ != nullptr) backend_->ShowMessage(e.what());
-      return;
-    }
-  }
+  // An empty name or the score prompt only closes the dialog; a name that
+  // has a hint, or a failed write, keeps it open.
+  const TNameCheck check = CheckName(TrimName(Edit1.Text()));
+  if ((check == TNameCheck::Ok || RefusalText(check)[0] != '\0') && !StoreName()) return;
   Edit1.SetText("");
   Close();
 }

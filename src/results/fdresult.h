@@ -57,6 +57,8 @@ class TfdResult : public platform::ModalWindow {
   std::vector<std::pair<std::string, std::string>> ShownRows() const;
   // The line saying why the last name was refused, or empty.
   const std::string& Refusal() const { return refusal_; }
+  // Why the last fill could not read the score file, or empty.
+  const std::string& ReadError() const { return readError_; }
   bool NameBoxFocused() const { return focus_ == Focus::NameBox; }
 
   // platform::ModalWindow
@@ -90,6 +92,7 @@ class TfdResult : public platform::ModalWindow {
   platform::Backend* backend_;
   std::string scoreFile_;
   std::string refusal_;
+  std::string readError_;
   Focus focus_ = Focus::Grid;
   bool closed_ = false;
   bool textInput_ = false;

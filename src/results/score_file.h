@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "platform/string_list.h"
+#include "results/ini_text.h"
 
 namespace results {
 
@@ -26,19 +26,19 @@ std::string ScoreFilePath(const char* xdgDataHome, const char* home);
 // The same from the environment (and the password database without HOME).
 std::string DefaultScoreFilePath();
 
-// A value as the score file's readers have always read it: decimal, or
-// hexadecimal after "0x", "0X" or "$"; anything else gives `def`.
-int ReadIntegerValue(std::string_view text, int def);
-
-// The score file as an INI file. Reads never fail: a file that is missing
-// or unreadable reads as empty. A write re-reads the file under a lock,
-// changes or appends one line and replaces the file atomically, keeping
-// every other byte; it throws EWriteError when it cannot.
+// The score file as an INI file. A missing file reads as empty. A write
+// re-reads the file under a lock, changes or appends one line and replaces
+// the file atomically, keeping every other byte; it throws EWriteError when
+// it cannot.
 class TScoreFile {
  public:
   explicit TScoreFile(std::string path) : path_(std::move(path)) {}
 
   const std::string& FileName() const { return path_; }
+  // Why the file could not be read ("Unable to read <path>: <cause>"); empty
+  // when it was read or is missing. A file that cannot be read reads as
+  // empty and is never written over.
+  const std::string& ReadError();
 
   // Clears `keys` and fills it with the section's key names in file order,
   // each name once (keys match without letter case).
@@ -47,25 +47,12 @@ class TScoreFile {
   void WriteInteger(std::string_view section, std::string_view key, int value);
 
  private:
-  struct Entry {
-    std::string section;
-    std::string key;
-    std::string value;
-  };
-  const std::vector<Entry>& Entries();
+  const TIniText& Text();
 
   std::string path_;
-  // Parsed on the first read; an instance lives for one fill of the table.
-  std::optional<std::vector<Entry>> entries_;
+  // Read on the first use; an instance lives for one fill of the table.
+  std::optional<TIniText> text_;
+  std::string readError_;
 };
-
-// Key names match ASCII letters without case, as profile files always have.
-bool SameKey(std::string_view a, std::string_view b);
-
-// The file's bytes with `key` in `section` set to `value`: the first
-// matching line keeps its key and gets the new value; otherwise a line is
-// added at the end of the section, or the section at the end of the file.
-std::string WithValue(std::string_view bytes, std::string_view section, std::string_view key,
-                      std::string_view value);
 
 }  // namespace results

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -48,6 +49,52 @@ TEST(ScoresOptionTest, EmptyTablePrintsNothingAndCreatesNothing) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
   EXPECT_TRUE(std::filesystem::is_empty(data.Path()));
+}
+
+TEST(ScoresOptionTest, NamesAreEscapedAndTheFileKept) {
+  TempDir data;
+  std::filesystem::create_directories(data.Path() / "vantor");
+  const std::string path = (data.Path() / "vantor" / "Vantor.sav").string();
+  const std::string file =
+      "[USES]\n\x1b]0;owned\x07\x1b[2J=30\nZoë=20\nc1\xC2\x9B" "1m=10\nback\\slash\tx=5\nbad\xFF=1\n";
+  WriteBytes(path, file);
+  const Outcome run = Vantor(data, "--scores");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "\\x1b]0;owned\\x07\\x1b[2J\t30\nZoë\t20\nc1\\xc2\\x9b1m\t10\nback\\\\slash\\tx\t5\n"
+            "bad\\xff\t1\n");
+  EXPECT_EQ(ReadBytes(path), file);
+}
+
+TEST(ScoresOptionTest, FileThatCannotBeReadIsOneLineAndStatusOne) {
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& path);
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "it is a folder"},
+      {"fifo", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "not a regular file"},
+      {"link to /dev/zero",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"1 GB file",
+       [](const std::string& p) {
+         WriteBytes(p, "[USES]\nBob=1\n");
+         std::filesystem::resize_file(p, std::uintmax_t{1} << 30);
+       },
+       "larger than 16 MB"},
+  };
+  for (const Case& c : cases) {
+    TempDir data;
+    std::filesystem::create_directories(data.Path() / "vantor");
+    const std::string path = (data.Path() / "vantor" / "Vantor.sav").string();
+    c.make(path);
+    const Outcome run = Vantor(data, "--scores 2>&1");
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.out, "vantor: Unable to read " + path + ": " + c.why + "\n") << c.what;
+  }
 }
 
 TEST(ScoresOptionTest, TakesNoOtherArgument) {

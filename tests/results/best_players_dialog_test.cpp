@@ -200,10 +200,17 @@ TEST_F(BestPlayersTest, GuardRefusesNamesTheFileCannotGiveBack) {
     EXPECT_EQ(d.PendingScore, 40) << c.typed;
     EXPECT_TRUE(d.Edit1.Enabled) << c.typed;
     EXPECT_EQ(d.Refusal().empty(), !c.saysWhy) << c.typed;
-    // The button closes the dialog all the same.
+    // The button keeps the dialog open where the hint says what to change;
+    // an empty name or the prompt only closes it.
+    TfdResult& byOk = Open(40);
+    TypeName(c.typed);
     ClickOk();
-    EXPECT_TRUE(d.Closed()) << c.typed;
+    EXPECT_EQ(byOk.Closed(), !c.saysWhy) << c.typed;
+    EXPECT_EQ(byOk.Refusal().empty(), !c.saysWhy) << c.typed;
     EXPECT_FALSE(std::filesystem::exists(path_)) << c.typed;
+    if (c.saysWhy) {
+      EXPECT_EQ(byOk.Edit1.Text(), c.typed);
+    }
   }
   // Typing again clears the reason.
   TfdResult& d = Open(40);
@@ -249,6 +256,19 @@ TEST_F(BestPlayersTest, FailedWriteIsReportedAndTheDialogStaysAsItWas) {
   EXPECT_EQ(backend_.Messages().size(), 2u);
   EXPECT_FALSE(d.Closed());
   EXPECT_EQ(d.Edit1.Text(), "Ann");
+}
+
+TEST_F(BestPlayersTest, FileThatCannotBeReadIsReportedShownEmptyAndKept) {
+  WriteBytes(path_, "[USES]\nBob=1\n");
+  std::filesystem::resize_file(path_, (std::uintmax_t{16} << 20) + 1);
+  TfdResult& d = Open(120);
+  ASSERT_EQ(backend_.Messages(),
+            std::vector<std::string>{"Unable to read " + path_ + ": larger than 16 MB"});
+  EXPECT_EQ(d.ShownRows(), (Rows{{"No name", "120"}}));
+  Key(vk::Enter);
+  EXPECT_EQ(backend_.Messages().back(), "Unable to write to " + path_);
+  EXPECT_EQ(std::filesystem::file_size(path_), (std::uintmax_t{16} << 20) + 1);
+  EXPECT_EQ(d.PendingScore, 120);
 }
 
 TEST_F(BestPlayersTest, NameBoxEditsLikeADesktopField) {

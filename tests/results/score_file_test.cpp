@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +163,170 @@ TEST(ScoreFileTest, ReadOnlyFolderRefusesTheWrite) {
   EXPECT_THROW(TScoreFile(path).WriteInteger("USES", "B", 2), results::EWriteError);
   ::chmod(dir.Path().c_str(), 0755);
   EXPECT_EQ(ReadBytes(path), "[USES]\nA=1\n");
+}
+
+// Makes `path` what a case needs; the write afterwards must leave it so.
+struct HostileCase {
+  const char* what;
+  void (*make)(const std::string& path);
+  const char* why;
+};
+
+TEST(ScoreFileTest, OnlyASmallRegularFileIsReadAndNothingElseIsWrittenOver) {
+  const HostileCase cases[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "not a regular file"},
+      {"link to /dev/zero",
+       [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+       "it is a folder"},
+      {"one byte over 16 MB",
+       [](const std::string& p) {
+         WriteBytes(p, "[USES]\nBob=1\n");
+         std::filesystem::resize_file(p, (std::uintmax_t{16} << 20) + 1);
+       },
+       "larger than 16 MB"},
+  };
+  for (const HostileCase& c : cases) {
+    TempDir dir;
+    const std::string path = dir.File();
+    c.make(path);
+    const auto kind = std::filesystem::symlink_status(path).type();
+    const auto size = kind == std::filesystem::file_type::regular ? std::filesystem::file_size(path)
+                                                                  : std::uintmax_t{0};
+    TScoreFile file(path);
+    results::TSizeList names;
+    file.ReadSection("USES", names);
+    EXPECT_EQ(names.Count(), 0) << c.what;
+    EXPECT_EQ(file.ReadError(), "Unable to read " + path + ": " + c.why) << c.what;
+    EXPECT_THROW(TScoreFile(path).WriteInteger("USES", "Ann", 5), results::EWriteError) << c.what;
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << c.what;
+    if (kind == std::filesystem::file_type::regular) {
+      EXPECT_EQ(std::filesystem::file_size(path), size) << c.what;
+    }
+  }
+  // A missing file is no error: it reads as an empty table.
+  TempDir dir;
+  EXPECT_EQ(TScoreFile(dir.File()).ReadError(), "");
+}
+
+TEST(ScoreFileTest, UnreadableFileIsAnError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  WriteBytes(dir.File(), "[USES]\nBob=1\n");
+  ::chmod(dir.File().c_str(), 0);
+  EXPECT_EQ(TScoreFile(dir.File()).ReadError(),
+            "Unable to read " + dir.File() + ": Permission denied");
+}
+
+TEST(ScoreFileTest, SaveRemovesOnlyTheGamesOwnLeftovers) {
+  struct Leftover {
+    const char* name;
+    bool folder;
+    bool removed;
+  };
+  const Leftover names[] = {
+      {".Vantor.sav.backup", false, false},
+      {".Vantor.sav.old123", false, false},
+      {".Vantor.sav.abcdef", true, false},
+      {".Vantor.sav.0123456789abcdef.vantor-part", false, true},
+      {".Vantor.sav.0123456789abcdef.vantor-part", true, false},
+      {".Vantor.sav.0123456789ABCDEF.vantor-part", false, false},
+      {".Vantor.sav.0123456789abcde.vantor-part", false, false},
+      {".Other.sav.0123456789abcdef.vantor-part", false, false},
+  };
+  for (const Leftover& l : names) {
+    TempDir dir;
+    const std::string path = dir.File(l.name);
+    if (l.folder) {
+      std::filesystem::create_directory(path);
+    } else {
+      WriteBytes(path, "mine");
+    }
+    TScoreFile(dir.File()).WriteInteger("USES", "Ann", 5);
+    EXPECT_EQ(std::filesystem::exists(path), !l.removed) << l.name << (l.folder ? "/" : "");
+  }
+}
+
+TEST(ScoreFileTest, SaveThroughALinkChangesTheFileItLeadsTo) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "real");
+  const std::string target = (dir.Path() / "real" / "scores.ini").string();
+  WriteBytes(target, "[USES]\nBob=1\n");
+  std::filesystem::create_symlink("real/scores.ini", dir.File());
+  // A link to a link, and one to a file not yet there.
+  std::filesystem::create_symlink(dir.File(), dir.File("again.sav"));
+  std::filesystem::create_symlink("real/new.ini", dir.File("new.sav"));
+
+  TScoreFile(dir.File()).WriteInteger("USES", "Ann", 5);
+  TScoreFile(dir.File("again.sav")).WriteInteger("USES", "Cy", 7);
+  TScoreFile(dir.File("new.sav")).WriteInteger("USES", "Dee", 9);
+
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File()));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("again.sav")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("new.sav")));
+  EXPECT_EQ(ReadBytes(target), "[USES]\nBob=1\nAnn=5\nCy=7\n");
+  EXPECT_EQ(ReadBytes((dir.Path() / "real" / "new.ini").string()), "[USES]\nDee=9\n");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "real")) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 2);  // no temporary file left beside the targets
+}
+
+TEST(ScoreFileTest, NewFileFollowsTheUmaskAndAnOldOneKeepsItsMode) {
+  struct Case {
+    mode_t umask;
+    std::optional<mode_t> before;  // the file's mode, nothing: no file
+    mode_t after;
+  };
+  const Case cases[] = {{077, std::nullopt, 0600},
+                        {022, std::nullopt, 0644},
+                        {002, std::nullopt, 0664},
+                        {077, 0644, 0644},
+                        {022, 0600, 0600}};
+  const mode_t saved = ::umask(022);
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.before) {
+      WriteBytes(dir.File(), "[USES]\n");
+      ::chmod(dir.File().c_str(), *c.before);
+    }
+    ::umask(c.umask);
+    TScoreFile(dir.File()).WriteInteger("USES", "Ann", 5);
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << "umask " << c.umask;
+  }
+  ::umask(saved);
+}
+
+TEST(ScoreFileTest, LockHeldElsewhereEndsInAWriteErrorAfterAWhile) {
+  TempDir dir;
+  const std::string path = dir.File();
+  WriteBytes(path, "[USES]\nBob=1\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  // Another program holds the lock far longer than a player would wait.
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(ready[1], "x", 1) != 1) ::_exit(1);
+    ::sleep(8);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::close(ready[0]);
+  EXPECT_THROW(TScoreFile(path).WriteInteger("USES", "Ann", 5), results::EWriteError);
+  EXPECT_EQ(::waitpid(holder, nullptr, WNOHANG), 0) << "the holder let go first";
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(ReadBytes(path), "[USES]\nBob=1\n");
 }
 
 // Waits for a child and reports how it ended.

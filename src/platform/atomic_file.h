@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Small files read whole and changed in one step, for the one file the game
+// keeps between runs. Each system has its own implementation file; the
+// names of the temporary files are shared by all of them.
+namespace platform {
+
+// A file read whole, or why it was not.
+struct TFileContents {
+  enum class TState { Read, Missing, Refused };
+  TState State = TState::Missing;
+  std::string Bytes;
+  // For Refused: the cause in words, such as "not a regular file".
+  std::string Why;
+};
+
+// Reads `path` (following links) when it is a regular file of at most
+// `limit` bytes. Never waits on a fifo or a device, and never reads more
+// than `limit` + 1 bytes. A path that names nothing is Missing.
+TFileContents ReadWholeFile(const std::string& path, std::size_t limit);
+
+// Replaces the contents of `path` by `change(current contents)` so that a
+// crash at any moment leaves either the old file or the new one:
+// - makes the file's folder when it is missing;
+// - holds an exclusive lock on `path` + ".lock" throughout, waiting for it
+//   at most `lockWait`, so that two programs updating at once lose nothing;
+// - reads the current contents as ReadWholeFile does (a missing file gives
+//   no bytes; any refusal stops the update before anything is written);
+// - when `path` is a link, changes the file it leads to;
+// - keeps the file's permissions, or gives a new file those the system's
+//   defaults for a new file say;
+// - removes what earlier updates that died midway left behind, and
+//   nothing else.
+// Returns false when any step failed; the file is then as it was.
+bool UpdateFileAtomically(const std::string& path, std::size_t limit,
+                          std::chrono::milliseconds lockWait,
+                          const std::function<std::string(const std::string&)>& change);
+
+// The temporary file of one update of the file named `fileName` (a name,
+// not a path): "." + fileName + "." + 16 lowercase hex digits of `tag` +
+// ".vantor-part", a name no person would choose for a file of their own.
+std::string TemporaryName(std::string_view fileName, std::uint64_t tag);
+// Whether `candidate` (a name, not a path) has exactly that pattern.
+bool IsTemporaryName(std::string_view candidate, std::string_view fileName);
+
+}  // namespace platform

@@ -1,0 +1,237 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <system_error>
+#include <thread>
+
+#include "platform/atomic_file.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&&) = delete;
+  int get() const { return fd_; }
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+fs::path FolderOf(const fs::path& file) {
+  return file.parent_path().empty() ? "." : file.parent_path();
+}
+
+std::string SizeWords(std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  return "larger than " + (limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MB"
+                                             : std::to_string(limit) + " bytes");
+}
+
+TFileContents Refused(std::string why) {
+  TFileContents file;
+  file.State = TFileContents::TState::Refused;
+  file.Why = std::move(why);
+  return file;
+}
+
+// The file at the end of a chain of links, which need not exist yet; the
+// path itself when it is no link. Empty for a loop.
+fs::path Resolved(const fs::path& path) {
+  fs::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) return {};
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return {};
+}
+
+// A new temporary file beside `target`, created for writing only, with the
+// permissions the umask leaves of 0666.
+Fd CreateTemporary(const fs::path& target, std::string& temp) {
+  std::random_device seed;
+  std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed() ^ std::uint64_t(::getpid()));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = (FolderOf(target) / TemporaryName(target.filename().string(), tags())).string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return Fd(fd);
+  }
+  return Fd(-1);
+}
+
+// Writes `contents` to a temporary file beside `target` and renames it over
+// the target, so that a crash leaves either the old file or the new one.
+bool ReplaceFile(const fs::path& target, std::string_view contents, const struct stat* old) {
+  std::string temp;
+  Fd fd = CreateTemporary(target, temp);
+  if (fd.get() < 0) return false;
+  bool ok = (old == nullptr || ::fchmod(fd.get(), old->st_mode & 07777) == 0) &&
+            WriteAll(fd.get(), contents) && ::fsync(fd.get()) == 0;
+  ok = fd.Close() && ok;
+  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself must reach the disk too.
+  const Fd dir(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return true;
+}
+
+// Temporary files left by an update that died midway. Only the holder of
+// the lock makes one, so under the lock every one found is an orphan; only
+// regular files of exactly that pattern are taken.
+void RemoveOrphans(const fs::path& target) {
+  const std::string name = target.filename().string();
+  std::error_code ec;
+  // Stepped with an error code: a folder that cannot be listed leaves the
+  // orphans for a later save rather than failing this one.
+  for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& entry = it->path();
+    if (!IsTemporaryName(entry.filename().string(), name)) continue;
+    struct stat st {};
+    if (::lstat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(entry.c_str());
+  }
+}
+
+// Takes the exclusive lock on `lockPath` that every updater of the file
+// takes, waiting for it at most `wait`. A blocking flock has no time limit,
+// and trying again now and then loses to a program that takes the lock back
+// at once (another game saving name after name), so a thread waits in the
+// kernel's queue; once the caller has given up, that thread lets go of the
+// lock as soon as it gets it.
+Fd Lock(const std::string& lockPath, std::chrono::milliseconds wait) {
+  const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return Fd(-1);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Fd(fd);
+  if (errno != EWOULDBLOCK) {
+    ::close(fd);
+    return Fd(-1);
+  }
+  struct Waiter {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool locked = false;
+    bool abandoned = false;
+  };
+  const auto w = std::make_shared<Waiter>();
+  try {
+    std::thread([w, fd] {
+      int r = 0;
+      while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+      const std::lock_guard<std::mutex> hold(w->m);
+      w->done = true;
+      w->locked = r == 0;
+      if (w->abandoned) ::close(fd);
+      w->cv.notify_one();
+    }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+    return Fd(-1);
+  }
+  std::unique_lock<std::mutex> hold(w->m);
+  if (w->cv.wait_for(hold, wait, [&] { return w->done; })) {
+    if (w->locked) return Fd(fd);
+    ::close(fd);
+    return Fd(-1);
+  }
+  w->abandoned = true;
+  return Fd(-1);
+}
+
+}  // namespace
+
+TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
+  // Non-blocking, so that opening a fifo does not wait for a writer.
+  const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return Refused(std::strerror(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return Refused(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return Refused("it is a folder");
+  if (!S_ISREG(st.st_mode)) return Refused("not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return Refused(SizeWords(limit));
+  TFileContents file;
+  file.State = TFileContents::TState::Read;
+  char buf[65536];
+  // The size may change while reading: never more than one byte past it.
+  while (file.Bytes.size() <= limit) {
+    const ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, limit + 1 - file.Bytes.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Refused(std::strerror(errno));
+    }
+    if (n == 0) return file;
+    file.Bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  return Refused(SizeWords(limit));
+}
+
+bool UpdateFileAtomically(const std::string& path, std::size_t limit,
+                          std::chrono::milliseconds lockWait,
+                          const std::function<std::string(const std::string&)>& change) {
+  std::error_code ec;
+  if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+  }
+  const Fd lock = Lock(path + ".lock", lockWait);
+  if (lock.get() < 0) return false;
+  const fs::path target = Resolved(path);
+  if (target.empty()) return false;
+  const TFileContents now = ReadWholeFile(target.string(), limit);
+  // A file that cannot be read must not be replaced by one holding a
+  // single change.
+  if (now.State == TFileContents::TState::Refused) return false;
+  struct stat old {};
+  const bool exists = now.State == TFileContents::TState::Read && ::stat(target.c_str(), &old) == 0;
+  RemoveOrphans(target);
+  return ReplaceFile(target, change(now.Bytes), exists ? &old : nullptr);
+}
+
+}  // namespace platform

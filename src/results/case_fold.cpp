@@ -1,0 +1,61 @@
+#include "results/case_fold.h"
+
+#include <algorithm>
+
+#include "platform/utf8.h"
+
+namespace results {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+char32_t FoldCase(char32_t c) {
+  if (c >= 'A' && c <= 'Z') return c + ('a' - 'A');
+  if (c < 0x80) return c;
+  const FoldRun* end = kFoldRuns + kFoldRunCount;
+  // The last run that starts at or before c is the only one that may hold it.
+  const FoldRun* run =
+      std::upper_bound(kFoldRuns, end, c, [](char32_t v, const FoldRun& r) { return v < r.first; });
+  if (run == kFoldRuns) return c;
+  --run;
+  const char32_t distance = c - run->first;
+  if (distance % run->step != 0 || distance / run->step >= run->count) return c;
+  return static_cast<char32_t>(static_cast<std::int32_t>(c) + run->offset);
+}
+
+std::string FoldedText(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    char32_t c = 0;
+    const std::size_t length = platform::DecodeUtf8(utf8, c);
+    if (length == 0) {
+      out += utf8.front();
+      utf8.remove_prefix(1);
+      continue;
+    }
+    AppendUtf8(out, FoldCase(c));
+    utf8.remove_prefix(length);
+  }
+  return out;
+}
+
+}  // namespace results
