@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/key_codes.h"
 #include "platform/widgets/paint.h"
 
 namespace platform::widgets {
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kInsert = 45;
-constexpr int kDelete = 46;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kF4 = 115;
 constexpr int kButtonWidth = 16;
 
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -83,26 +72,26 @@ void TComboBox::PickItem(int index) {
 
 bool TComboBox::KeyDown(int key, TShiftState shift, Backend& system) {
   if (!Enabled) return false;
-  if ((key == kDown || key == kUp) && shift.Alt) {
+  if ((key == vk::Down || key == vk::Up) && shift.Alt) {
     SetDroppedDown(!dropped_);
     return true;
   }
-  if (key == kF4) {
+  if (key == vk::F4) {
     SetDroppedDown(!dropped_);
     return true;
   }
-  if (dropped_ && (key == kEscape || key == kEnter)) {
+  if (dropped_ && (key == vk::Escape || key == vk::Enter)) {
     SetDroppedDown(false);
     return true;
   }
-  if (key == kUp || key == kDown) {
+  if (key == vk::Up || key == vk::Down) {
     // Up and Down step through the items, open or not, as the box's text.
     int index = itemIndex_;
     if (index < 0) {
       const auto it = std::find(Items.begin(), Items.end(), text_);
       index = it != Items.end() ? static_cast<int>(it - Items.begin()) : -1;
     }
-    if (key == kDown) {
+    if (key == vk::Down) {
       PickItem(index + 1);
     } else if (index > 0) {
       PickItem(index - 1);
@@ -111,36 +100,36 @@ bool TComboBox::KeyDown(int key, TShiftState shift, Backend& system) {
   }
   const bool hasSel = SelLength() > 0;
   switch (key) {
-    case kLeft:
+    case vk::Left:
       if (hasSel && !shift.Shift) {
         MoveCaret(SelStart(), false);
       } else {
         MoveCaret(PrevChar(text_, caret_), shift.Shift);
       }
       return true;
-    case kRight:
+    case vk::Right:
       if (hasSel && !shift.Shift) {
         MoveCaret(SelStart() + SelLength(), false);
       } else {
         MoveCaret(NextChar(text_, caret_), shift.Shift);
       }
       return true;
-    case kHome:
+    case vk::Home:
       MoveCaret(0, shift.Shift);
       return true;
-    case kEnd:
+    case vk::End:
       MoveCaret(text_.size(), shift.Shift);
       return true;
-    case kBackspace:
+    case vk::Backspace:
       if (!hasSel) anchor_ = PrevChar(text_, caret_);
       if (SelLength() > 0) Replace("");
       return true;
-    case kDelete:
+    case vk::Delete:
       if (shift.Shift && hasSel) system.SetClipboardText(SelText());
       if (!hasSel) anchor_ = NextChar(text_, caret_);
       if (SelLength() > 0) Replace("");
       return true;
-    case kInsert:
+    case vk::Insert:
       if (shift.Ctrl && hasSel) system.SetClipboardText(SelText());
       if (shift.Shift) TextInput(system.GetClipboardText());
       return true;
