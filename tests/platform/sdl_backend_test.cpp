@@ -45,6 +45,14 @@ void PushKey(Uint32 window, SDL_Scancode sc, bool repeat = false, bool down = tr
   SDL_PushEvent(&e);
 }
 
+void PushText(Uint32 window, const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = window;
+  SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+  SDL_PushEvent(&e);
+}
+
 // A controller's event, as SDL sends it for a pad that is not really there.
 void PushPadButton(SDL_JoystickID pad, SDL_GameControllerButton button, bool down = true) {
   SDL_Event e{};
@@ -347,12 +355,8 @@ struct Dialog : ModalWindow {
     id = NewestWindowId();
     if (first) first();
     PushKey(id, SDL_SCANCODE_RETURN);
+    PushText(id, "\xC3\xA9");
     SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = id;
-    SDL_strlcpy(e.text.text, "\xC3\xA9", sizeof(e.text.text));
-    SDL_PushEvent(&e);
-    e = {};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.windowID = id;
     e.button.button = SDL_BUTTON_LEFT;
@@ -377,6 +381,24 @@ TEST_F(SdlBackendTest, DialogBeforeTheMainWindowGetsItsInputAndEndsWhenClosed) {
   EXPECT_EQ(dialog.text, "\xC3\xA9");
   EXPECT_TRUE(dialog.doubleClick);
   EXPECT_EQ(dialog.ups, 1);
+}
+
+TEST_F(SdlBackendTest, ADialogTakesNoKeyHeldFromBeforeItAndOneEscPerPress) {
+  Dialog dialog;
+  dialog.first = [&dialog] {
+    // Space held from the game: neither its repeats nor what they type.
+    PushKey(dialog.id, SDL_SCANCODE_SPACE, true);
+    PushText(dialog.id, " ");
+    // Keys pressed in the dialog repeat, but for Esc: one cancel a press.
+    PushKey(dialog.id, SDL_SCANCODE_LEFT);
+    PushKey(dialog.id, SDL_SCANCODE_LEFT, true);
+    PushKey(dialog.id, SDL_SCANCODE_ESCAPE);
+    PushKey(dialog.id, SDL_SCANCODE_ESCAPE, true);
+  };
+  QuitAfter(2000);  // a safety net only
+  backend->RunModal(dialog);
+  EXPECT_EQ(dialog.keys, (std::vector<int>{vk::Left, vk::Left, vk::Escape, vk::Enter}));
+  EXPECT_EQ(dialog.text, "\xC3\xA9");
 }
 
 // Frames through the scale the player asked for: after a full frame and

@@ -43,11 +43,7 @@ void TComboBox::SelectAll() {
 void TComboBox::SetDroppedDown(bool dropped) {
   if (dropped == dropped_) return;
   dropped_ = dropped;
-  itemIndex_ = -1;
-  if (dropped) {
-    const auto it = std::find(Items.begin(), Items.end(), text_);
-    if (it != Items.end()) itemIndex_ = static_cast<int>(it - Items.begin());
-  }
+  itemIndex_ = dropped ? IndexOfText() : -1;
 }
 
 void TComboBox::Replace(std::string_view with) {
@@ -70,13 +66,19 @@ void TComboBox::PickItem(int index) {
   if (OnChange) OnChange();
 }
 
+int TComboBox::IndexOfText() const {
+  const auto it = std::find(Items.begin(), Items.end(), text_);
+  return it != Items.end() ? static_cast<int>(it - Items.begin()) : -1;
+}
+
 bool TComboBox::KeyDown(int key, TShiftState shift, Backend& system) {
   if (!Enabled) return false;
-  if ((key == vk::Down || key == vk::Up) && shift.Alt) {
-    SetDroppedDown(!dropped_);
-    return true;
-  }
-  if (key == vk::F4) {
+  if (ListKey(key, shift) || EditKey(key, shift, system)) return true;
+  return shift.Ctrl && !shift.Alt && ShortcutKey(key, system);
+}
+
+bool TComboBox::ListKey(int key, TShiftState shift) {
+  if (key == vk::F4 || ((key == vk::Down || key == vk::Up) && shift.Alt)) {
     SetDroppedDown(!dropped_);
     return true;
   }
@@ -84,20 +86,18 @@ bool TComboBox::KeyDown(int key, TShiftState shift, Backend& system) {
     SetDroppedDown(false);
     return true;
   }
-  if (key == vk::Up || key == vk::Down) {
-    // Up and Down step through the items, open or not, as the box's text.
-    int index = itemIndex_;
-    if (index < 0) {
-      const auto it = std::find(Items.begin(), Items.end(), text_);
-      index = it != Items.end() ? static_cast<int>(it - Items.begin()) : -1;
-    }
-    if (key == vk::Down) {
-      PickItem(index + 1);
-    } else if (index > 0) {
-      PickItem(index - 1);
-    }
-    return true;
+  if (key != vk::Up && key != vk::Down) return false;
+  // Up and Down step through the items, open or not, as the box's text.
+  const int index = itemIndex_ >= 0 ? itemIndex_ : IndexOfText();
+  if (key == vk::Down) {
+    PickItem(index + 1);
+  } else if (index > 0) {
+    PickItem(index - 1);
   }
+  return true;
+}
+
+bool TComboBox::EditKey(int key, TShiftState shift, Backend& system) {
   const bool hasSel = SelLength() > 0;
   switch (key) {
     case vk::Left:
@@ -134,9 +134,12 @@ bool TComboBox::KeyDown(int key, TShiftState shift, Backend& system) {
       if (shift.Shift) TextInput(system.GetClipboardText());
       return true;
     default:
-      break;
+      return false;
   }
-  if (!shift.Ctrl || shift.Alt) return false;
+}
+
+bool TComboBox::ShortcutKey(int key, Backend& system) {
+  const bool hasSel = SelLength() > 0;
   switch (key) {
     case 'A':
       SelectAll();
