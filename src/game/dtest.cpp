@@ -160,6 +160,15 @@ void TForm1::Resume() {
   backend_->SetCursor(TCursor::None);
 }
 
+void TForm1::KeyDown(int code, bool repeat) {
+  // Both keys are switches: held, they would flip back and forth at the
+  // keyboard's repeat rate.
+  if (repeat) return;
+  // F2 while playing switches the demo pilot on or off.
+  if (code == platform::vk::F2 && !Paused()) return Demo1Click();
+  PauseKeyDown(code);
+}
+
 void TForm1::PauseKeyDown(int key) {
   if (key != platform::vk::Escape) return;
   if (Paused()) {

@@ -54,11 +54,9 @@ class TForm1 : public platform::WindowEvents, public TFrameTarget {
 
   // WindowEvents
   void Paint() override { FormPaint(); }
-  // F2 while playing switches the demo pilot on or off.
-  void KeyDown(int code) override {
-    if (code == platform::vk::F2 && !Paused()) return Demo1Click();
-    PauseKeyDown(code);
-  }
+  // The window's keys: Esc (and the pad's Start) pauses and resumes, F2
+  // switches the demo pilot; a held key's repeats do neither.
+  void KeyDown(int code, bool repeat) override;
   void CloseRequested() override { Close(); }
   // TFrameTarget: the window's own canvas.
   void Draw(int x, int y, const TBitmap& frame, const platform::TDamage* changed) override {

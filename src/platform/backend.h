@@ -29,8 +29,9 @@ class WindowEvents {
   virtual ~WindowEvents() = default;
   // The window needs repainting (expose, or an immediate repaint).
   virtual void Paint() = 0;
-  // The raw key-down message, with the virtual-key code.
-  virtual void KeyDown(int code) = 0;
+  // The raw key-down message, with the virtual-key code. repeat: the
+  // system sent it again for a key still held down.
+  virtual void KeyDown(int code, bool repeat) = 0;
   // The system asks the window to close.
   virtual void CloseRequested() = 0;
 };

@@ -11,7 +11,6 @@ namespace {
 
 namespace colors = platform::widgets::colors;
 
-constexpr int kTab = 9;
 constexpr const char* kNoName = "No name";
 constexpr const char* kScorePrompt = "Your score";
 
@@ -237,7 +236,7 @@ void TfdResult::SyncTextInput() {
 void TfdResult::KeyDown(int code) {
   FormKeyDown(code);
   if (!closed_ && code != platform::vk::Enter && code != platform::vk::Escape) {
-    if (code == kTab) {
+    if (code == platform::vk::Tab) {
       // Two controls take the focus: the grid, then the name box.
       focus_ = focus_ == Focus::Grid && Edit1.Enabled ? Focus::NameBox : Focus::Grid;
       if (focus_ == Focus::NameBox) Edit1.SelectAll();

@@ -84,6 +84,33 @@ TEST_F(FormTest, F2SwitchesTheDemoWhilePlayingOnly) {
   EXPECT_TRUE(Running());
 }
 
+// Esc and F2 are switches: a held key flips one of them once, and its
+// auto-repeat flips nothing until the key goes up and down again.
+TEST_F(FormTest, AHeldKeyFlipsItsSwitchOnce) {
+  using platform::vk::Escape;
+  using platform::vk::F2;
+  auto hold = [&](int key) {
+    backend.PressKey(key);
+    for (int i = 0; i < 3; ++i) backend.RepeatKey(key);
+  };
+
+  hold(Escape);
+  EXPECT_FALSE(Running());
+  backend.ReleaseKey(Escape);
+  backend.RepeatKey(Escape);  // a key let go does not repeat
+  EXPECT_FALSE(Running());
+  hold(Escape);
+  EXPECT_TRUE(Running());
+  backend.ReleaseKey(Escape);
+
+  hold(F2);
+  EXPECT_TRUE(game::DemoMode);
+  backend.ReleaseKey(F2);
+  hold(F2);
+  EXPECT_FALSE(game::DemoMode);
+  EXPECT_TRUE(Running());
+}
+
 TEST_F(FormTest, OnlyKeysDownAfterResumingSteerTheShip) {
   using platform::vk::Escape;
   using platform::vk::Left;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
@@ -41,6 +42,14 @@ void PushKey(Uint32 window, SDL_Scancode sc, bool repeat = false, bool down = tr
   e.key.repeat = repeat ? 1 : 0;
   e.key.keysym.scancode = sc;
   e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  SDL_PushEvent(&e);
+}
+
+void PushText(Uint32 window, const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = window;
+  SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
   SDL_PushEvent(&e);
 }
 
@@ -92,6 +101,7 @@ void QuitAfter(Uint32 ms) {
 
 struct Recorder : WindowEvents {
   std::vector<int> keys;
+  std::vector<int> repeats;  // those of keys that came as auto-repeats
   int paints = 0;
   std::function<void()> onPaint;
   std::function<void()> onClose;
@@ -99,7 +109,10 @@ struct Recorder : WindowEvents {
     ++paints;
     if (onPaint) onPaint();
   }
-  void KeyDown(int code) override { keys.push_back(code); }
+  void KeyDown(int code, bool repeat) override {
+    keys.push_back(code);
+    if (repeat) repeats.push_back(code);
+  }
   void CloseRequested() override {
     if (onClose) onClose();
   }
@@ -145,18 +158,19 @@ TEST_F(SdlBackendTest, KeysAndTicksGoOnOnlyWhileTheWindowHasFocus) {
     }
   };
   PushKey(window, SDL_SCANCODE_ESCAPE);
-  PushKey(window, SDL_SCANCODE_ESCAPE, true);  // a held Esc must not toggle pause again
-  PushKey(window, SDL_SCANCODE_LEFT, true);    // other repeats go through
-  PushKey(window, SDL_SCANCODE_KP_8);          // Num Lock off: Up
+  PushKey(window, SDL_SCANCODE_ESCAPE, true);  // repeats go through, marked
+  PushKey(window, SDL_SCANCODE_LEFT, true);
+  PushKey(window, SDL_SCANCODE_KP_8);  // Num Lock off: Up
   PushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
   backend->Run();
 
-  EXPECT_EQ(events.keys, (std::vector<int>{27, 37, 38, 32}));
+  EXPECT_EQ(events.keys, (std::vector<int>{vk::Escape, vk::Escape, vk::Left, vk::Up, vk::Space}));
+  EXPECT_EQ(events.repeats, (std::vector<int>{vk::Escape, vk::Left}));
   ASSERT_EQ(reads.size(), 2u);
-  EXPECT_TRUE(reads[0][38]);
-  EXPECT_FALSE(reads[0][32]);
-  EXPECT_TRUE(reads[1][32]);
-  EXPECT_TRUE(reads[1][38]);
+  EXPECT_TRUE(reads[0][vk::Up]);
+  EXPECT_FALSE(reads[0][vk::Space]);
+  EXPECT_TRUE(reads[1][vk::Space]);
+  EXPECT_TRUE(reads[1][vk::Up]);
   EXPECT_TRUE(backend->ReadKeys().none());
 }
 
@@ -189,7 +203,7 @@ TEST_F(SdlBackendTest, PadPlaysBesideTheKeyboardAndLetsGoWhenUnplugged) {
   backend->Run();
 
   // Start is the keyboard's Esc; the pad's other buttons send no messages.
-  EXPECT_EQ(events.keys, (std::vector<int>{37, 32, 27}));
+  EXPECT_EQ(events.keys, (std::vector<int>{vk::Left, vk::Space, vk::Escape}));
   ASSERT_EQ(reads.size(), 4u);
   EXPECT_TRUE(reads[0][vk::Left] && reads[0][vk::Space]);
   EXPECT_TRUE(reads[1][vk::Left]) << "held on the pad";
@@ -315,7 +329,7 @@ TEST_F(SdlBackendTest, MenuTakesItsKeysAndTheWindowIsRepaintedAfterTheCommand) {
   QuitAfter(2000);  // a safety net only
   backend->Run();
 
-  EXPECT_EQ(events.keys, (std::vector<int>{27}));
+  EXPECT_EQ(events.keys, (std::vector<int>{vk::Escape}));
   EXPECT_EQ(clicks, (std::vector<std::string>{"Continue"}));
   EXPECT_GT(events.paints, paintsAtClick);  // the drop-down's place repainted after the command
 }
@@ -341,12 +355,8 @@ struct Dialog : ModalWindow {
     id = NewestWindowId();
     if (first) first();
     PushKey(id, SDL_SCANCODE_RETURN);
+    PushText(id, "\xC3\xA9");
     SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = id;
-    SDL_strlcpy(e.text.text, "\xC3\xA9", sizeof(e.text.text));
-    SDL_PushEvent(&e);
-    e = {};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.windowID = id;
     e.button.button = SDL_BUTTON_LEFT;
@@ -367,10 +377,28 @@ TEST_F(SdlBackendTest, DialogBeforeTheMainWindowGetsItsInputAndEndsWhenClosed) {
   QuitAfter(2000);  // a safety net only
   backend->RunModal(dialog);
   EXPECT_TRUE(dialog.closed);
-  EXPECT_EQ(dialog.keys, (std::vector<int>{13}));
+  EXPECT_EQ(dialog.keys, (std::vector<int>{vk::Enter}));
   EXPECT_EQ(dialog.text, "\xC3\xA9");
   EXPECT_TRUE(dialog.doubleClick);
   EXPECT_EQ(dialog.ups, 1);
+}
+
+TEST_F(SdlBackendTest, ADialogTakesNoKeyHeldFromBeforeItAndOneEscPerPress) {
+  Dialog dialog;
+  dialog.first = [&dialog] {
+    // Space held from the game: neither its repeats nor what they type.
+    PushKey(dialog.id, SDL_SCANCODE_SPACE, true);
+    PushText(dialog.id, " ");
+    // Keys pressed in the dialog repeat, but for Esc: one cancel a press.
+    PushKey(dialog.id, SDL_SCANCODE_LEFT);
+    PushKey(dialog.id, SDL_SCANCODE_LEFT, true);
+    PushKey(dialog.id, SDL_SCANCODE_ESCAPE);
+    PushKey(dialog.id, SDL_SCANCODE_ESCAPE, true);
+  };
+  QuitAfter(2000);  // a safety net only
+  backend->RunModal(dialog);
+  EXPECT_EQ(dialog.keys, (std::vector<int>{vk::Left, vk::Left, vk::Escape, vk::Enter}));
+  EXPECT_EQ(dialog.text, "\xC3\xA9");
 }
 
 // Frames through the scale the player asked for: after a full frame and
@@ -463,7 +491,7 @@ TEST_F(SdlBackendTest, PadDoesNothingUnderADialogAndPlaysAgainAfterIt) {
   };
   QuitAfter(2000);  // a safety net only
   backend->RunModal(dialog);
-  EXPECT_EQ(dialog.keys, (std::vector<int>{13}));
+  EXPECT_EQ(dialog.keys, (std::vector<int>{vk::Enter}));
   EXPECT_TRUE(events.keys.empty()) << "no pause from Start under the dialog";
 
   KeySet seen;

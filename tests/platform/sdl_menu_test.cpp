@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/input.h"
 #include "platform/sdl/menu_tracker.h"
 
 namespace platform::sdl {
@@ -134,22 +135,22 @@ TEST_F(MenuTrackerTest, KeyboardWalksBarAndDropDown) {
   EXPECT_TRUE(tracker.ShowMnemonics());
   EXPECT_FALSE(tracker.DropOpen());
 
-  tracker.KeyDown(40);  // Down opens with the first entry lit
+  tracker.KeyDown(vk::Down);  // Down opens with the first entry lit
   EXPECT_TRUE(tracker.DropOpen());
   EXPECT_EQ(Name(tracker.DropHot()), "N1");
-  tracker.KeyDown(38);  // Up wraps to the last
+  tracker.KeyDown(vk::Up);  // Up wraps to the last
   EXPECT_EQ(Name(tracker.DropHot()), "exit1");
-  tracker.KeyDown(38);  // over the separator
+  tracker.KeyDown(vk::Up);  // over the separator
   EXPECT_EQ(Name(tracker.DropHot()), "OptionSound");
 
-  tracker.KeyDown(39);  // Right: the next drop-down, its first entry lit
+  tracker.KeyDown(vk::Right);  // Right: the next drop-down, its first entry lit
   EXPECT_EQ(Name(tracker.BarHot()), "About1");
   EXPECT_EQ(Name(tracker.DropHot()), "GamesAbout1");
-  tracker.KeyDown(39);
+  tracker.KeyDown(vk::Right);
   EXPECT_EQ(Name(tracker.BarHot()), "Games1");
 
-  tracker.KeyDown(40);
-  const MenuResult chosen = tracker.KeyDown(13);
+  tracker.KeyDown(vk::Down);
+  const MenuResult chosen = tracker.KeyDown(vk::Enter);
   EXPECT_EQ(Name(chosen.Clicked), "NewGame1");
   EXPECT_TRUE(chosen.Uncovered);
   EXPECT_FALSE(tracker.Active());
@@ -160,20 +161,20 @@ TEST_F(MenuTrackerTest, KeyboardWalksBarAndDropDown) {
 TEST_F(MenuTrackerTest, EscClosesOneLevelAtATime) {
   tracker.Mnemonic('G');
   ASSERT_TRUE(tracker.DropOpen());
-  const MenuResult first = tracker.KeyDown(27);
+  const MenuResult first = tracker.KeyDown(vk::Escape);
   EXPECT_TRUE(first.Uncovered);
   EXPECT_FALSE(tracker.DropOpen());
   EXPECT_TRUE(tracker.Active());  // still on the bar: keys stay with the menu
-  tracker.KeyDown(27);
+  tracker.KeyDown(vk::Escape);
   EXPECT_FALSE(tracker.Active());
-  EXPECT_FALSE(tracker.KeyDown(27).Consumed);  // now Esc is the game's again
+  EXPECT_FALSE(tracker.KeyDown(vk::Escape).Consumed);  // now Esc is the game's again
 }
 
 TEST_F(MenuTrackerTest, GreyedEntriesAreSkippedAndCannotBeChosen) {
   sound->Enabled = false;
   tracker.Mnemonic('G');
-  tracker.KeyDown(38);  // Exit
-  tracker.KeyDown(38);  // past greyed Sound and both separators
+  tracker.KeyDown(vk::Up);  // Exit
+  tracker.KeyDown(vk::Up);  // past greyed Sound and both separators
   EXPECT_EQ(Name(tracker.DropHot()), "N4");
   EXPECT_EQ(tracker.Mnemonic('S').Clicked, nullptr);
 
@@ -250,8 +251,8 @@ TEST_F(MenuTrackerTest, HidingTheBarWhileOpenResetsTheMenu) {
 
 TEST_F(MenuTrackerTest, LitEntryThatTheGameHidesLosesTheLight) {
   tracker.Mnemonic('G');
-  tracker.KeyDown(38);
-  tracker.KeyDown(38);
+  tracker.KeyDown(vk::Up);
+  tracker.KeyDown(vk::Up);
   ASSERT_EQ(Name(tracker.DropHot()), "OptionSound");
   sound->Visible = false;
   tracker.Sync();

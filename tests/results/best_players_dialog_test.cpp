@@ -71,7 +71,7 @@ class BestPlayersTest : public ::testing::Test {
   void ClickOk() { Click(120, 320); }
   void TypeName(const std::string& name) {
     Key('A', {false, true, false});
-    Key(8);
+    Key(vk::Backspace);
     dialog_->TextInput(name);
   }
   std::string FileBytes() const { return ReadBytes(path_); }
@@ -279,23 +279,23 @@ TEST_F(BestPlayersTest, NameBoxEditsLikeADesktopField) {
   EXPECT_EQ(d.Edit1.SelText(), "No name");
   d.TextInput("Zoë");
   EXPECT_EQ(d.Edit1.Text(), "Zoë");
-  Key(8);  // Backspace takes the whole two-byte ë
+  Key(vk::Backspace);  // takes the whole two-byte ë
   EXPECT_EQ(d.Edit1.Text(), "Zo");
-  Key(36, {true, false, false});  // Shift+Home
+  Key(vk::Home, {true, false, false});
   Key('C', {false, true, false});
   EXPECT_EQ(backend_.GetClipboardText(), "Zo");
-  Key(35);  // End
+  Key(vk::End);
   backend_.SetClipboardText("ey\nsecond line");
   Key('V', {false, true, false});
   EXPECT_EQ(d.Edit1.Text(), "Zoey");
-  Key(37);
-  Key(37, {true, false, false});
+  Key(vk::Left);
+  Key(vk::Left, {true, false, false});
   EXPECT_EQ(d.Edit1.SelText(), "e");
-  Key(46);  // Delete
+  Key(vk::Delete);
   EXPECT_EQ(d.Edit1.Text(), "Zoy");
   d.TextInput(" ");  // blanks inside a name are kept
   EXPECT_EQ(d.Edit1.Text(), "Zo y");
-  Key(8);
+  Key(vk::Backspace);
   Key(vk::Enter);
   EXPECT_EQ(FileBytes(), "[USES]\nZoy=10\n");
   EXPECT_FALSE(backend_.TextInputOn());  // the disabled box takes no typing

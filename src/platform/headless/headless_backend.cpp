@@ -47,7 +47,12 @@ void HeadlessBackend::PressKey(int code) {
   if (code < 1 || code > 255) return;
   if (!vk::ReadOncePerPress(code)) held_.set(code);
   tapped_.set(code);
-  if (events_ != nullptr) events_->KeyDown(code);
+  if (events_ != nullptr) events_->KeyDown(code, false);
+}
+
+void HeadlessBackend::RepeatKey(int code) {
+  if (code < 1 || code > 255 || !held_[code]) return;
+  if (events_ != nullptr) events_->KeyDown(code, true);
 }
 
 void HeadlessBackend::ReleaseKey(int code) {

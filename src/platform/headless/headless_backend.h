@@ -82,6 +82,10 @@ class HeadlessBackend : public Backend {
 
   // Scripted keyboard. A key-down also sends the window its key-down message.
   void PressKey(int code);
+  // The system's auto-repeat of a key held down: its key-down message once
+  // more, flagged as a repeat; the key stays as it was. A key not held
+  // does not repeat.
+  void RepeatKey(int code);
   void ReleaseKey(int code);
 
   RecordingAudio& Recorder() { return audio_; }

@@ -14,17 +14,17 @@ struct KeypadKey {
 };
 
 constexpr std::array<KeypadKey, 11> kKeypad = {{
-    {SDL_SCANCODE_KP_0, 96, 45},        // Insert
-    {SDL_SCANCODE_KP_1, 97, 35},        // End
-    {SDL_SCANCODE_KP_2, 98, 40},        // Down
-    {SDL_SCANCODE_KP_3, 99, 34},        // Page Down
-    {SDL_SCANCODE_KP_4, 100, 37},       // Left
-    {SDL_SCANCODE_KP_5, 101, 12},       // Clear
-    {SDL_SCANCODE_KP_6, 102, 39},       // Right
-    {SDL_SCANCODE_KP_7, 103, 36},       // Home
-    {SDL_SCANCODE_KP_8, 104, 38},       // Up
-    {SDL_SCANCODE_KP_9, 105, 33},       // Page Up
-    {SDL_SCANCODE_KP_PERIOD, 110, 46},  // Delete
+    {SDL_SCANCODE_KP_0, vk::Numpad0, vk::Insert},
+    {SDL_SCANCODE_KP_1, vk::Numpad1, vk::End},
+    {SDL_SCANCODE_KP_2, vk::Numpad2, vk::Down},
+    {SDL_SCANCODE_KP_3, vk::Numpad3, vk::PageDown},
+    {SDL_SCANCODE_KP_4, vk::Numpad4, vk::Left},
+    {SDL_SCANCODE_KP_5, vk::Numpad5, vk::Clear},
+    {SDL_SCANCODE_KP_6, vk::Numpad6, vk::Right},
+    {SDL_SCANCODE_KP_7, vk::Numpad7, vk::Home},
+    {SDL_SCANCODE_KP_8, vk::Numpad8, vk::Up},
+    {SDL_SCANCODE_KP_9, vk::Numpad9, vk::PageUp},
+    {SDL_SCANCODE_KP_PERIOD, vk::Decimal, vk::Delete},
 }};
 
 struct FixedKey {
@@ -36,8 +36,8 @@ constexpr FixedKey kFixed[] = {
     {SDL_SCANCODE_RETURN, vk::Enter},
     {SDL_SCANCODE_KP_ENTER, vk::Enter},
     {SDL_SCANCODE_ESCAPE, vk::Escape},
-    {SDL_SCANCODE_BACKSPACE, 8},
-    {SDL_SCANCODE_TAB, 9},
+    {SDL_SCANCODE_BACKSPACE, vk::Backspace},
+    {SDL_SCANCODE_TAB, vk::Tab},
     {SDL_SCANCODE_SPACE, vk::Space},
     {SDL_SCANCODE_LSHIFT, vk::Shift},
     {SDL_SCANCODE_RSHIFT, vk::Shift},
@@ -45,43 +45,43 @@ constexpr FixedKey kFixed[] = {
     {SDL_SCANCODE_RCTRL, vk::Control},
     {SDL_SCANCODE_LALT, vk::Menu},
     {SDL_SCANCODE_RALT, vk::Menu},
-    {SDL_SCANCODE_PAUSE, 19},
-    {SDL_SCANCODE_CAPSLOCK, 20},
-    {SDL_SCANCODE_PAGEUP, 33},
-    {SDL_SCANCODE_PAGEDOWN, 34},
-    {SDL_SCANCODE_END, 35},
-    {SDL_SCANCODE_HOME, 36},
+    {SDL_SCANCODE_PAUSE, vk::Pause},
+    {SDL_SCANCODE_CAPSLOCK, vk::CapsLock},
+    {SDL_SCANCODE_PAGEUP, vk::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, vk::PageDown},
+    {SDL_SCANCODE_END, vk::End},
+    {SDL_SCANCODE_HOME, vk::Home},
     {SDL_SCANCODE_LEFT, vk::Left},
     {SDL_SCANCODE_UP, vk::Up},
     {SDL_SCANCODE_RIGHT, vk::Right},
     {SDL_SCANCODE_DOWN, vk::Down},
-    {SDL_SCANCODE_PRINTSCREEN, 44},
-    {SDL_SCANCODE_INSERT, 45},
-    {SDL_SCANCODE_DELETE, 46},
-    {SDL_SCANCODE_LGUI, 91},
-    {SDL_SCANCODE_RGUI, 92},
-    {SDL_SCANCODE_APPLICATION, 93},
-    {SDL_SCANCODE_KP_MULTIPLY, 106},
-    {SDL_SCANCODE_KP_PLUS, 107},
-    {SDL_SCANCODE_KP_MINUS, 109},
-    {SDL_SCANCODE_KP_DIVIDE, 111},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 144},
-    {SDL_SCANCODE_SCROLLLOCK, 145},
-    {SDL_SCANCODE_SEMICOLON, 186},
-    {SDL_SCANCODE_EQUALS, 187},
-    {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_MINUS, 189},
-    {SDL_SCANCODE_PERIOD, 190},
-    {SDL_SCANCODE_SLASH, 191},
-    {SDL_SCANCODE_GRAVE, 192},
-    {SDL_SCANCODE_LEFTBRACKET, 219},
+    {SDL_SCANCODE_PRINTSCREEN, vk::PrintScreen},
+    {SDL_SCANCODE_INSERT, vk::Insert},
+    {SDL_SCANCODE_DELETE, vk::Delete},
+    {SDL_SCANCODE_LGUI, vk::LeftWin},
+    {SDL_SCANCODE_RGUI, vk::RightWin},
+    {SDL_SCANCODE_APPLICATION, vk::Apps},
+    {SDL_SCANCODE_KP_MULTIPLY, vk::Multiply},
+    {SDL_SCANCODE_KP_PLUS, vk::Add},
+    {SDL_SCANCODE_KP_MINUS, vk::Subtract},
+    {SDL_SCANCODE_KP_DIVIDE, vk::Divide},
+    {SDL_SCANCODE_NUMLOCKCLEAR, vk::NumLock},
+    {SDL_SCANCODE_SCROLLLOCK, vk::ScrollLock},
+    {SDL_SCANCODE_SEMICOLON, vk::Semicolon},
+    {SDL_SCANCODE_EQUALS, vk::Equals},
+    {SDL_SCANCODE_COMMA, vk::Comma},
+    {SDL_SCANCODE_MINUS, vk::Minus},
+    {SDL_SCANCODE_PERIOD, vk::Period},
+    {SDL_SCANCODE_SLASH, vk::Slash},
+    {SDL_SCANCODE_GRAVE, vk::Grave},
+    {SDL_SCANCODE_LEFTBRACKET, vk::LeftBracket},
     // The key next to Enter and the extra key of ISO boards: both carry
     // the backslash somewhere, and the game toggles invulnerability on it.
     {SDL_SCANCODE_BACKSLASH, vk::Backslash},
     {SDL_SCANCODE_NONUSHASH, vk::Backslash},
     {SDL_SCANCODE_NONUSBACKSLASH, vk::Backslash},
-    {SDL_SCANCODE_RIGHTBRACKET, 221},
-    {SDL_SCANCODE_APOSTROPHE, 222},
+    {SDL_SCANCODE_RIGHTBRACKET, vk::RightBracket},
+    {SDL_SCANCODE_APOSTROPHE, vk::Apostrophe},
 };
 
 }  // namespace

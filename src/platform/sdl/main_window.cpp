@@ -241,9 +241,9 @@ void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
       return Apply(c != 0 ? tracker_.Mnemonic(c) : tracker_.KeyDown(vk));
     }
   }
-  // Auto-repeat goes through, as the system's key-down messages do, except
-  // for Esc: a held Esc must not flip pause on and off.
-  if (vk != 0 && !(k.repeat != 0 && vk == vk::Escape)) events_->KeyDown(vk);
+  // Auto-repeat goes through, as the system's key-down messages do, marked
+  // as such: the game decides what a held key may do.
+  if (vk != 0) events_->KeyDown(vk, k.repeat != 0);
 }
 
 void MainWindow::HandlePad(const SDL_Event& e, bool dialogUp) {
@@ -256,7 +256,7 @@ void MainWindow::HandlePad(const SDL_Event& e, bool dialogUp) {
       if (vk == 0) return;
       // As the keyboard's key would: an open menu takes it first.
       if (menu_->BarVisible() && tracker_.Active()) return Apply(tracker_.KeyDown(vk));
-      return events_->KeyDown(vk);
+      return events_->KeyDown(vk, false);  // buttons do not repeat
     }
     case SDL_CONTROLLERBUTTONUP:
       return pad_.Release(e.cbutton.which, e.cbutton.button);

@@ -57,68 +57,77 @@ void ModalHost::Flush() {
 void ModalHost::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          focused_ = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          focused_ = false;
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          // The system's close of a dialog is its cancel.
-          dialog_->KeyDown(vk::Escape);
-          break;
-        default:
-          break;
-      }
-      dirty_ = true;
-      break;
-    case SDL_KEYDOWN: {
-      const auto sc = static_cast<std::size_t>(e.key.keysym.scancode);
-      const bool pressedHere = sc < pressed_.size() && pressed_[sc];
-      if (e.key.repeat == 0 && sc < pressed_.size()) pressed_.set(sc);
-      // A key still held from the game (Space, say, when a game ends) must
-      // not repeat into the dialog, nor type over its name.
-      heldOver_ = e.key.repeat != 0 && !pressedHere;
-      if (heldOver_) break;
-      const int vk = VirtualKey(e.key.keysym.scancode, (e.key.keysym.mod & KMOD_NUM) != 0);
-      if (vk != 0 && !(e.key.repeat != 0 && vk == vk::Escape)) dialog_->KeyDown(vk);
-      dirty_ = true;
-      break;
-    }
-    case SDL_KEYUP: {
-      const auto sc = static_cast<std::size_t>(e.key.keysym.scancode);
-      if (sc < pressed_.size()) pressed_.reset(sc);
-      heldOver_ = false;
-      break;
-    }
+      return HandleWindow(e.window);
+    case SDL_KEYDOWN:
+      return HandleKeyDown(e.key);
+    case SDL_KEYUP:
+      return HandleKeyUp(e.key);
     case SDL_TEXTINPUT:
-      if (heldOver_) break;
+      if (heldOver_) return;
       dialog_->TextInput(e.text.text);
-      dirty_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_RIGHT) {
         dialog_->RightMouseDown(e.button.x, e.button.y);
-        dirty_ = true;
+      } else if (e.button.button == SDL_BUTTON_LEFT) {
+        // Every second click of a run is the double click, as on the desktop.
+        const bool doubleClick = e.button.clicks >= 2 && e.button.clicks % 2 == 0;
+        dialog_->MouseDown(e.button.x, e.button.y, doubleClick);
+      } else {
+        return;
       }
-      if (e.button.button != SDL_BUTTON_LEFT) break;
-      // Every second click of a run is the double click, as on the desktop.
-      dialog_->MouseDown(e.button.x, e.button.y, e.button.clicks >= 2 && e.button.clicks % 2 == 0);
-      dirty_ = true;
       break;
     case SDL_MOUSEMOTION:
       dialog_->MouseMove(e.motion.x, e.motion.y);
-      dirty_ = true;
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.button.button != SDL_BUTTON_LEFT) return;
       dialog_->MouseUp(e.button.x, e.button.y);
-      dirty_ = true;
+      break;
+    default:
+      return;
+  }
+  // What reached the dialog may have changed it.
+  dirty_ = true;
+}
+
+void ModalHost::HandleWindow(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      // The system's close of a dialog is its cancel.
+      dialog_->KeyDown(vk::Escape);
       break;
     default:
       break;
   }
+  dirty_ = true;
+}
+
+// Keys reach the dialog as the system sends them, repeats too, but for
+// two: a key still held from the game (Space, say, when a game ends) must
+// not repeat into the dialog nor type over its name, and a held Esc
+// cancels once (the name box's list, and not the dialog with it).
+void ModalHost::HandleKeyDown(const SDL_KeyboardEvent& k) {
+  const auto sc = static_cast<std::size_t>(k.keysym.scancode);
+  const bool pressedHere = sc < pressed_.size() && pressed_[sc];
+  if (k.repeat == 0 && sc < pressed_.size()) pressed_.set(sc);
+  heldOver_ = k.repeat != 0 && !pressedHere;
+  if (heldOver_) return;
+  const int vk = VirtualKey(k.keysym.scancode, (k.keysym.mod & KMOD_NUM) != 0);
+  if (vk != 0 && !(k.repeat != 0 && vk == vk::Escape)) dialog_->KeyDown(vk);
+  dirty_ = true;
+}
+
+void ModalHost::HandleKeyUp(const SDL_KeyboardEvent& k) {
+  const auto sc = static_cast<std::size_t>(k.keysym.scancode);
+  if (sc < pressed_.size()) pressed_.reset(sc);
+  heldOver_ = false;
 }
 
 }  // namespace platform::sdl

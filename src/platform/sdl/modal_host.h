@@ -27,6 +27,9 @@ class ModalHost {
   void Invalidate() { dirty_ = true; }
 
  private:
+  void HandleWindow(const SDL_WindowEvent& w);
+  void HandleKeyDown(const SDL_KeyboardEvent& k);
+  void HandleKeyUp(const SDL_KeyboardEvent& k);
   void Paint();
   // Paints the dialog and hands the picture to the window; Send shows it.
   void Compose();

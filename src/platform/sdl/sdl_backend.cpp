@@ -2,21 +2,20 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/controllers.h"
 #include "platform/sdl/frame_window.h"
 #include "platform/sdl/loop_timing.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/modal_host.h"
+#include "platform/sdl/pointer.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/video_start.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_service.h"
@@ -47,76 +46,6 @@ Uint32 WindowOf(const SDL_Event& e) {
   }
 }
 
-const char* NonEmptyEnv(const char* name) {
-  const char* value = SDL_getenv(name);
-  return value != nullptr && *value != '\0' ? value : nullptr;
-}
-
-// Unless SDL_VIDEODRIVER chooses, only a real display will do: SDL would
-// otherwise fall back to drawing off screen, and the game would wait for
-// a player who cannot see it. Returns the display named, for the message.
-std::string ChooseVideoDrivers() {
-  if (NonEmptyEnv("SDL_VIDEODRIVER") != nullptr) return {};
-  const char* x11 = NonEmptyEnv("DISPLAY");
-  const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
-  if (x11 == nullptr && wayland == nullptr)
-    throw std::runtime_error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
-  std::string drivers;
-  std::string named;
-  if (x11 != nullptr) {
-    drivers = "x11";
-    named = std::string("DISPLAY=") + x11;
-  }
-  if (wayland != nullptr) {
-    drivers += drivers.empty() ? "wayland" : ",wayland";
-    named += named.empty() ? "" : " or ";
-    named += std::string("WAYLAND_DISPLAY=") + wayland;
-  }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-  return named;
-}
-
-// With no session bus to be found, SDL's video start asks D-Bus to launch
-// one (for its screen saver requests), and D-Bus forks to run dbus-launch.
-// Where that program is missing the launch can only fail, so the fork, one
-// exec per PATH entry and the wait for it are spared by naming no bus for
-// the while. Anywhere a bus could be reached or launched, nothing changes.
-class NoHopelessBusLaunch {
- public:
-  NoHopelessBusLaunch() {
-    if (NonEmptyEnv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
-    if (const char* runtime = NonEmptyEnv("XDG_RUNTIME_DIR")) {
-      if (::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
-    }
-    if (InPath("dbus-launch")) return;
-    set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
-  }
-  ~NoHopelessBusLaunch() {
-    // Programs the game starts later (the browser) find the environment as it was.
-    if (set_) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  }
-  NoHopelessBusLaunch(const NoHopelessBusLaunch&) = delete;
-  NoHopelessBusLaunch& operator=(const NoHopelessBusLaunch&) = delete;
-
- private:
-  static bool InPath(const std::string& program) {
-    const char* path = NonEmptyEnv("PATH");
-    if (path == nullptr) return false;
-    const std::string dirs = path;
-    std::size_t from = 0;
-    while (from <= dirs.size()) {
-      std::size_t to = dirs.find(':', from);
-      if (to == std::string::npos) to = dirs.size();
-      const std::string dir = to > from ? dirs.substr(from, to - from) : ".";
-      if (::access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-      from = to + 1;
-    }
-    return false;
-  }
-
-  bool set_ = false;
-};
-
 class SdlBackend final : public Backend {
   static constexpr int kSoundingPollMs = 200;
   static constexpr Uint64 kPadNapMs = 10;
@@ -137,15 +66,7 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM are ours (QuitSignals), to end the game at once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    const std::string display = ChooseVideoDrivers();
-    const bool videoStarted = [] {
-      NoHopelessBusLaunch noBus;
-      return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }();
-    if (!videoStarted) {
-      if (!display.empty()) throw std::runtime_error("cannot open the display (" + display + ")");
-      throw std::runtime_error(std::string("video: ") + SDL_GetError());
-    }
+    sdl::StartVideo();
     sdl::TolerateLateWakeups();
     signals_ = std::make_unique<sdl::QuitSignals>();
     // The sound device starts once the first frame is on the screen.
@@ -155,11 +76,9 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override {
     main_.reset();
     fonts_.reset();
-    if (arrow_ != nullptr) SDL_FreeCursor(arrow_);
-    if (hand_ != nullptr) SDL_FreeCursor(hand_);
+    pointer_.reset();
     audio_.Close();
-    for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
-    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    pads_.Stop();
     signals_.reset();
     sdl::FrameWindow::DestroyParked();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -183,7 +102,8 @@ class SdlBackend final : public Backend {
     if (!audioStarted_) {
       audioStarted_ = true;
       audio_.OpenDeferred();
-      StartPads();
+      // Controllers wait for the first frame too.
+      pads_.Start();
     }
   }
 
@@ -316,47 +236,11 @@ class SdlBackend final : public Backend {
   void ApplyCursor() {
     // Dialogs always get the pointer; the game's choice is for its own window.
     const bool dialog = !modals_.empty() || !main_;
-    const bool show = dialog || cursor_ == TCursor::Arrow;
-    if (show) {
-      if (arrow_ == nullptr) arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-      if (dialog && dialogCursor_ == TCursor::Hand && hand_ == nullptr)
-        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-      SDL_Cursor* shape =
-          dialog && dialogCursor_ == TCursor::Hand && hand_ != nullptr ? hand_ : arrow_;
-      if (shape != nullptr) SDL_SetCursor(shape);
+    if (dialog) {
+      pointer_->Show(dialogCursor_ == TCursor::Hand ? TCursor::Hand : TCursor::Arrow);
+    } else {
+      pointer_->Show(cursor_ == TCursor::Arrow ? TCursor::Arrow : TCursor::None);
     }
-    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-  }
-
-  // Controllers wait for the first frame too: looking for them takes a
-  // while, and the ones already there then arrive as devices added.
-  // Without them the game is played on the keyboard, as before.
-  void StartPads() {
-    // Buttons by position: the south one fires on every make of pad.
-    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  }
-
-  void AddPad(int deviceIndex) {
-    if (!padsStarted_) return;
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    for (SDL_GameController* pad : pads_) {
-      if (PadId(pad) == id) return;  // announced twice
-    }
-    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) pads_.push_back(pad);
-  }
-
-  void RemovePad(SDL_JoystickID id) {
-    for (auto it = pads_.begin(); it != pads_.end(); ++it) {
-      if (PadId(*it) != id) continue;
-      SDL_GameControllerClose(*it);
-      pads_.erase(it);
-      return;
-    }
-  }
-
-  static SDL_JoystickID PadId(SDL_GameController* pad) {
-    return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
   }
 
   void Dispatch(const SDL_Event& e) {
@@ -379,9 +263,9 @@ class SdlBackend final : public Backend {
     }
     switch (e.type) {
       case SDL_CONTROLLERDEVICEADDED:
-        return AddPad(e.cdevice.which);
+        return pads_.Add(e.cdevice.which);
       case SDL_CONTROLLERDEVICEREMOVED:
-        RemovePad(e.cdevice.which);
+        pads_.Remove(e.cdevice.which);
         [[fallthrough]];
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
@@ -441,7 +325,7 @@ class SdlBackend final : public Backend {
   // a joystick is open SDL's own wait polls every millisecond; with a pad
   // plugged in the loop naps in longer steps of its own instead.
   bool WaitForEvent(SDL_Event& e, int wait) {
-    if (pads_.empty())
+    if (!pads_.Any())
       return wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(wait, 0));
     for (;;) {
@@ -487,18 +371,16 @@ class SdlBackend final : public Backend {
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<sdl::QuitSignals> signals_;
   std::vector<ModalHost*> modals_;
-  std::vector<SDL_GameController*> pads_;
+  sdl::Controllers pads_;
   TDXTimer* timer_ = nullptr;
   TCursor cursor_ = TCursor::None;
   TShiftState modifiers_{};
-  SDL_Cursor* arrow_ = nullptr;
-  SDL_Cursor* hand_ = nullptr;
+  std::unique_ptr<sdl::Pointer> pointer_ = std::make_unique<sdl::Pointer>();
   TCursor dialogCursor_ = TCursor::Arrow;
   int quitSignal_ = 0;
   bool timerWasEnabled_ = false;
   bool quit_ = false;
   bool audioStarted_ = false;
-  bool padsStarted_ = false;
 };
 
 }  // namespace

@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/key_codes.h"
 #include "platform/widgets/paint.h"
 
 namespace platform::widgets {
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kInsert = 45;
-constexpr int kDelete = 46;
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
-constexpr int kF4 = 115;
 constexpr int kButtonWidth = 16;
 
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -54,11 +43,7 @@ void TComboBox::SelectAll() {
 void TComboBox::SetDroppedDown(bool dropped) {
   if (dropped == dropped_) return;
   dropped_ = dropped;
-  itemIndex_ = -1;
-  if (dropped) {
-    const auto it = std::find(Items.begin(), Items.end(), text_);
-    if (it != Items.end()) itemIndex_ = static_cast<int>(it - Items.begin());
-  }
+  itemIndex_ = dropped ? IndexOfText() : -1;
 }
 
 void TComboBox::Replace(std::string_view with) {
@@ -81,73 +66,80 @@ void TComboBox::PickItem(int index) {
   if (OnChange) OnChange();
 }
 
+int TComboBox::IndexOfText() const {
+  const auto it = std::find(Items.begin(), Items.end(), text_);
+  return it != Items.end() ? static_cast<int>(it - Items.begin()) : -1;
+}
+
 bool TComboBox::KeyDown(int key, TShiftState shift, Backend& system) {
   if (!Enabled) return false;
-  if ((key == kDown || key == kUp) && shift.Alt) {
+  if (ListKey(key, shift) || EditKey(key, shift, system)) return true;
+  return shift.Ctrl && !shift.Alt && ShortcutKey(key, system);
+}
+
+bool TComboBox::ListKey(int key, TShiftState shift) {
+  if (key == vk::F4 || ((key == vk::Down || key == vk::Up) && shift.Alt)) {
     SetDroppedDown(!dropped_);
     return true;
   }
-  if (key == kF4) {
-    SetDroppedDown(!dropped_);
-    return true;
-  }
-  if (dropped_ && (key == kEscape || key == kEnter)) {
+  if (dropped_ && (key == vk::Escape || key == vk::Enter)) {
     SetDroppedDown(false);
     return true;
   }
-  if (key == kUp || key == kDown) {
-    // Up and Down step through the items, open or not, as the box's text.
-    int index = itemIndex_;
-    if (index < 0) {
-      const auto it = std::find(Items.begin(), Items.end(), text_);
-      index = it != Items.end() ? static_cast<int>(it - Items.begin()) : -1;
-    }
-    if (key == kDown) {
-      PickItem(index + 1);
-    } else if (index > 0) {
-      PickItem(index - 1);
-    }
-    return true;
+  if (key != vk::Up && key != vk::Down) return false;
+  // Up and Down step through the items, open or not, as the box's text.
+  const int index = itemIndex_ >= 0 ? itemIndex_ : IndexOfText();
+  if (key == vk::Down) {
+    PickItem(index + 1);
+  } else if (index > 0) {
+    PickItem(index - 1);
   }
+  return true;
+}
+
+bool TComboBox::EditKey(int key, TShiftState shift, Backend& system) {
   const bool hasSel = SelLength() > 0;
   switch (key) {
-    case kLeft:
+    case vk::Left:
       if (hasSel && !shift.Shift) {
         MoveCaret(SelStart(), false);
       } else {
         MoveCaret(PrevChar(text_, caret_), shift.Shift);
       }
       return true;
-    case kRight:
+    case vk::Right:
       if (hasSel && !shift.Shift) {
         MoveCaret(SelStart() + SelLength(), false);
       } else {
         MoveCaret(NextChar(text_, caret_), shift.Shift);
       }
       return true;
-    case kHome:
+    case vk::Home:
       MoveCaret(0, shift.Shift);
       return true;
-    case kEnd:
+    case vk::End:
       MoveCaret(text_.size(), shift.Shift);
       return true;
-    case kBackspace:
+    case vk::Backspace:
       if (!hasSel) anchor_ = PrevChar(text_, caret_);
       if (SelLength() > 0) Replace("");
       return true;
-    case kDelete:
+    case vk::Delete:
       if (shift.Shift && hasSel) system.SetClipboardText(SelText());
       if (!hasSel) anchor_ = NextChar(text_, caret_);
       if (SelLength() > 0) Replace("");
       return true;
-    case kInsert:
+    case vk::Insert:
       if (shift.Ctrl && hasSel) system.SetClipboardText(SelText());
       if (shift.Shift) TextInput(system.GetClipboardText());
       return true;
     default:
-      break;
+      return false;
   }
-  if (!shift.Ctrl || shift.Alt) return false;
+}
+
+bool TComboBox::ShortcutKey(int key, Backend& system) {
+  const bool hasSel = SelLength() > 0;
   switch (key) {
     case 'A':
       SelectAll();

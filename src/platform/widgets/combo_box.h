@@ -61,6 +61,13 @@ class TComboBox {
   TRect ListRect() const;
 
  private:
+  // The keys of the list, of caret and text, and the Ctrl shortcuts; each
+  // returns whether it used the key.
+  bool ListKey(int key, TShiftState shift);
+  bool EditKey(int key, TShiftState shift, Backend& system);
+  bool ShortcutKey(int key, Backend& system);
+  // The item equal to the box's text, or -1.
+  int IndexOfText() const;
   void Replace(std::string_view with);
   void MoveCaret(std::size_t pos, bool extend);
   void PickItem(int index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/key_codes.h"
 #include "platform/widgets/paint.h"
 
 namespace platform::widgets {
@@ -59,7 +60,7 @@ void TMessageWindow::Paint(TBitmap& client) {
 }
 
 void TMessageWindow::KeyDown(int code) {
-  if (code == 13 || code == 27 || code == 32) closed_ = true;
+  if (code == vk::Enter || code == vk::Escape || code == vk::Space) closed_ = true;
 }
 
 void TMessageWindow::MouseDown(int x, int y, bool) {

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The program on a pure Wayland session: weston in Xvfb, no DISPLAY for the
+# game, keys and clicks sent to weston's window. The splash, play, pause,
+# Best Players, the About box and Exit, with the program alive throughout.
+#   tests/e2e/wayland_test.sh VANTOR SHOTS
+set -euo pipefail
+vantor=$1
+shots=$2/wayland
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+. "$(dirname "$0")/x_session.sh"
+runtime=$data/runtime
+mkdir -m 700 "$runtime"
+XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --socket=wl-vantor \
+  --idle-time=0 --width=1024 --height=768 > "$shots/weston.log" 2>&1 &
+weston=$!
+extra_cleanup="kill $weston"
+wait_for 20 test -S "$runtime/wl-vantor" || fail "weston did not start"
+sleep 1
+
+region() { import -window root -crop "$1" +repage rgb:- 2> /dev/null | md5sum | cut -c1-32; }
+field() { region 800x600+112+84; }
+bar() { region 300x26+0+0; }
+middle() { region 200x200+412+284; }
+changes() {
+  local before
+  before=$("$1")
+  wait_for 3 bash -c "[ \"\$($(declare -f region "$1"); $1)\" != '$before' ]"
+}
+still() {
+  local before
+  before=$("$1")
+  sleep 0.5
+  [ "$("$1")" = "$before" ]
+}
+
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wl-vantor SDL_VIDEODRIVER=wayland \
+  XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$vantor" > "$shots/vantor.log" 2>&1 &
+game=$!
+empty=$(middle)
+wait_for 20 bash -c "[ \"\$($(declare -f region middle); middle)\" != '$empty' ]" ||
+  fail "no splash"
+sleep 0.5
+shot 0-splash
+xdotool mousemove 1000 10 # weston's window takes the keys where the pointer is
+key space
+sleep 2
+wait_for 5 changes field || fail "the field does not move after the splash"
+sleep 1 # the window destroyed on Wayland used to take the program with it here
+kill -0 "$game" 2> /dev/null || fail "the program ended after the splash"
+shot 1-playing
+
+echo "Esc pauses: the menu bar appears and the field stops"
+playing_bar=$(bar)
+key Escape
+wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$playing_bar' ]" ||
+  fail "no menu bar after Esc"
+still field || fail "the field moves while paused"
+shot 2-paused
+
+echo "Best Players opens and closes"
+paused=$(field)
+click 30 13
+sleep 0.3
+click 60 96
+wait_for 5 bash -c "[ \"\$($(declare -f region field); field)\" != '$paused' ]" ||
+  fail "no Best Players window"
+sleep 0.5
+shot 3-best-players
+key Escape
+sleep 1
+kill -0 "$game" 2> /dev/null || fail "the program ended after Best Players closed"
+wait_for 5 changes field || fail "the game did not resume after the table"
+
+echo "The About box opens from the menu and closes on a key"
+key Escape
+sleep 0.5
+click 83 13
+sleep 0.3
+click 110 44
+sleep 1
+shot 4-about
+key space
+sleep 1
+kill -0 "$game" 2> /dev/null || fail "the program ended after the About box closed"
+
+echo "Exit ends the program with status 0"
+key Escape
+sleep 0.3
+click 30 13
+sleep 0.3
+xdotool mousemove 60 166 click 1
+wait_for 5 bash -c "! kill -0 $game 2>/dev/null" || fail "the program is still running after Exit"
+status=0
+wait "$game" || status=$?
+game=
+[ "$status" -eq 0 ] || fail "Exit ended with status $status"
+echo "wayland test passed; screenshots in $shots"
