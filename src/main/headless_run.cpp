@@ -27,6 +27,9 @@ namespace {
 
 constexpr std::size_t kMaxKeysFile = std::size_t{16} << 20;
 
+// The trace's mark of a tick in which the paused game did not step.
+constexpr const char* kPausedTick = "\"stepped\":false";
+
 // `error` is the errno of the failed write, or 0 when not known.
 int OutputFailed(std::ostream& err, int error) {
   err << "vantor: cannot write to standard output";
@@ -78,14 +81,20 @@ class Totals {
       // The game the run starts with counts as the first one begun.
       : gamesAtStart_(form.Scene->GamesBegun - 1), scoreBefore_(game::Score) {}
 
-  // One tick of the timer.
-  void Tick(game::TForm1& form) {
+  // One beat of the window's timer: the game steps only while the timer is
+  // on, as in the window, so a paused game (Esc, or the menu a scored game
+  // over leaves open) stands still until a key script resumes it. Returns
+  // whether the game stepped.
+  bool Tick(game::TForm1& form) {
+    if (!form.Timer1.Enabled) {
+      ++pausedTicks_;
+      return false;
+    }
     const int gamesBefore = form.Scene->GamesBegun;
-    // The run is the timer: it ticks every time, also behind the menu that
-    // a finished game leaves open, since no player is there to close it.
     form.DXTimer1Timer();
     if (form.Scene->GamesBegun != gamesBefore) endedScores_.push_back(scoreBefore_);
     scoreBefore_ = game::Score;
+    return true;
   }
 
   // The summary's own members, spliced into the final state.
@@ -97,7 +106,7 @@ class Totals {
       if (i > 0) out += ',';
       out += std::to_string(endedScores_[i]);
     }
-    out += ']';
+    out += "],\"pausedTicks\":" + std::to_string(pausedTicks_);
     return out;
   }
 
@@ -105,6 +114,7 @@ class Totals {
   int gamesAtStart_;
   int scoreBefore_;
   std::vector<int> endedScores_;
+  long long pausedTicks_ = 0;
 };
 
 bool WriteFrame(const std::string& dir, long long tick, const game::TForm1& form,
@@ -141,12 +151,13 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const Ti
 
   for (long long tick = 1; tick <= o.ticks; ++tick) {
     PressKeys(backend, keys->At(tick));
-    totals.Tick(form);
+    const bool stepped = totals.Tick(form);
     if (afterTick) afterTick(tick, form);
     const std::vector<int> sounds = backend.Recorder().TakePlays();
     if (o.trace) {
       errno = 0;
-      out << StateJson(form, tick, sounds) << '\n';
+      // Only a paused tick says so: the lines of running ticks stay as they were.
+      out << StateJson(form, tick, sounds, stepped ? "" : kPausedTick) << '\n';
       if (!out) return OutputFailed(err, errno);
     }
     if (!o.framesDir.empty() && tick % o.frameEvery == 0 &&

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "main/headless_run.h"
@@ -192,19 +193,64 @@ TEST(HeadlessTest, VersionComesFromTheBuildAndHelpNamesEveryOption) {
 
 namespace {
 
-TEST(HeadlessTest, AScoredGameOverDoesNotStopTheRun) {
-  // Held fire, turn and thrust lose all five ships with a score by tick 8017;
-  // the menu that game over leaves open must not stop the ticks.
-  const auto keys = TempFile("vantor_gameover_keys.txt", "1 Space down\n1 Right down\n1 Up down\n");
-  const auto lines =
-      Lines(RunGame({"--headless", "--ticks", "8100", "--seed", "7", "--keys", keys.string()}));
-  std::filesystem::remove(keys);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("\"gamesBegun\":2"), std::string::npos) << lines[0].substr(0, 400);
-  EXPECT_NE(lines[0].find("\"Paused\":true"), std::string::npos);
-  EXPECT_EQ(lines[0].find("\"endedGameScores\":[0]"), std::string::npos);
-  EXPECT_NE(lines[0].find("\"class\":\"TRocket\""), std::string::npos)
-      << "the next game has a ship";
+TEST(HeadlessTest, AScoredGameOverWaitsBehindTheMenuUntilEsc) {
+  // Held fire, turn and thrust lose all five ships with a score at tick 8018;
+  // as in the window, the menu that game over leaves open stops the timer.
+  const std::string play = "1 Space down\n1 Right down\n1 Up down\n";
+  for (const auto& [extra, paused, resumed] :
+       {std::tuple{"", 82, false}, std::tuple{"8030 Esc down\n", 11, true}}) {
+    SCOPED_TRACE(extra);
+    const auto keys = TempFile("vantor_gameover_keys.txt", play + extra);
+    const auto lines =
+        Lines(RunGame({"--headless", "--ticks", "8100", "--seed", "7", "--keys", keys.string()}));
+    std::filesystem::remove(keys);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"gamesBegun\":2,\"endedGameScores\":[336],\"pausedTicks\":" +
+                            std::to_string(paused)),
+              std::string::npos)
+        << lines[0].substr(0, 500);
+    EXPECT_EQ(lines[0].find("\"Paused\":true") == std::string::npos, resumed);
+    EXPECT_EQ(lines[0].find("\"class\":\"TRocket\"") != std::string::npos, resumed)
+        << "only a resumed game brings its next ship";
+  }
+}
+
+// Esc at tick 100 pauses, a second Esc at 120 resumes; a tap of Space while
+// paused is dropped, a Space held through the resume fires.
+TEST(HeadlessTest, APausedGameStandsStillAndForgetsTapsOnResume) {
+  struct Case {
+    const char* keys;
+    bool pauses;
+    int firstShot;  // the first tick with a shot on the field; 0: none
+  };
+  const Case cases[] = {
+      {"110 Space down\n111 Space up\n", false, 112},
+      {"100 Esc down\n110 Space down\n111 Space up\n120 Esc down\n", true, 0},
+      {"100 Esc down\n110 Space down\n120 Esc down\n125 Space up\n", true, 122},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const auto keys = TempFile("vantor_pause_keys.txt", c.keys);
+    const auto lines = Lines(RunGame(
+        {"--headless", "--ticks", "140", "--seed", "1", "--trace", "--keys", keys.string()}));
+    std::filesystem::remove(keys);
+    ASSERT_EQ(lines.size(), 140u);
+    auto entities = [&](int tick) {
+      const std::string& line = lines[static_cast<std::size_t>(tick - 1)];
+      return line.substr(line.find("\"entities\""));
+    };
+    for (int tick = 100; tick <= 120; ++tick) {
+      const bool standing = c.pauses && tick < 120;
+      EXPECT_EQ(lines[tick - 1].find("\"stepped\":false") != std::string::npos, standing) << tick;
+      if (standing) {
+        EXPECT_EQ(entities(tick), entities(99)) << tick;
+      }
+    }
+    int firstShot = 0;
+    for (int tick = 100; tick <= 140 && firstShot == 0; ++tick)
+      if (entities(tick).find("\"class\":\"TRoute\"") != std::string::npos) firstShot = tick;
+    EXPECT_EQ(firstShot, c.firstShot);
+  }
 }
 
 }  // namespace
