@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -119,10 +117,8 @@ class Totals {
 
 bool WriteFrame(const std::string& dir, long long tick, const game::TForm1& form,
                 std::ostream& err) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06lld.bmp", tick);
   try {
-    WriteBmp24((std::filesystem::path(dir) / name).string(), form.Scene->BackBuffer);
+    WriteBmp24(FramePath(dir, tick), form.Scene->BackBuffer);
     return true;
   } catch (const std::runtime_error& e) {
     err << "vantor: " << e.what() << '\n';
@@ -135,6 +131,8 @@ bool WriteFrame(const std::string& dir, long long tick, const game::TForm1& form
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const TickHook& afterTick) {
   const std::optional<KeyScript> keys = LoadKeys(o.keysFile, err);
   if (!keys) return 2;
+  std::optional<RemovePartFileOnSignal> removePartFile;
+  if (!o.framesDir.empty()) removePartFile.emplace();
   if (!o.framesDir.empty() && !PrepareFrames(o.framesDir, err)) return 2;
 
   game::ResetGlobals();
