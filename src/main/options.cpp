@@ -1,12 +1,12 @@
 #include "main/options.h"
 
 #include <cctype>
-#include <charconv>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "main/quote.h"
+#include "main/whole_number.h"
 
 namespace app {
 namespace {
@@ -35,25 +35,16 @@ bool SetText(Options& o, std::string_view, const std::string& value, std::string
   return true;
 }
 
-// A whole number from `Min` to `Max`; the message says what the option needs
-// in the words its range gives.
 template <typename T, auto Field, T Min, T Max = std::numeric_limits<T>::max()>
 bool SetNumber(Options& o, std::string_view flag, const std::string& value, std::string& error) {
-  T n{};
-  const char* end = value.data() + value.size();
-  auto [ptr, ec] = std::from_chars(value.data(), end, n);
-  if (ec == std::errc() && ptr == end && n >= Min && n <= Max) {
-    o.*Field = n;
-    return true;
+  std::string why;
+  const std::optional<T> n = WholeNumber(value, Min, Max, why);
+  if (!n) {
+    error = std::string(flag) + " " + why;
+    return false;
   }
-  error = std::string(flag) + " needs a whole number";
-  if constexpr (Min != std::numeric_limits<T>::min()) {
-    error += Max == std::numeric_limits<T>::max()
-                 ? " of " + std::to_string(Min) + " or more"
-                 : " from " + std::to_string(Min) + " to " + std::to_string(Max);
-  }
-  error += ", not " + Quoted(value);
-  return false;
+  o.*Field = *n;
+  return true;
 }
 
 const Option kOptions[] = {

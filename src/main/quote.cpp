@@ -26,10 +26,9 @@ std::string Escape(unsigned char c) {
   return {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
 }
 
-}  // namespace
-
-std::string Quoted(std::string_view text, std::size_t limit) {
-  std::string out = "'";
+// The escaped text between `quote`s, cut after about `limit` characters.
+std::string Enclosed(std::string_view text, std::size_t limit, std::string_view quote) {
+  std::string out(quote);
   std::size_t shown = 0;
   std::size_t used = 0;
   for (; used < text.size(); ++used) {
@@ -38,9 +37,15 @@ std::string Quoted(std::string_view text, std::size_t limit) {
     out += piece;
     shown += piece.size();
   }
-  out += '\'';
+  out += quote;
   if (used < text.size()) out += " (cut, " + std::to_string(text.size()) + " bytes)";
   return out;
 }
+
+}  // namespace
+
+std::string Quoted(std::string_view text, std::size_t limit) { return Enclosed(text, limit, "'"); }
+
+std::string Escaped(std::string_view text, std::size_t limit) { return Enclosed(text, limit, ""); }
 
 }  // namespace app

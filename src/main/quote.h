@@ -12,4 +12,8 @@ namespace app {
 // characters with " (cut, N bytes)" after the closing quote.
 std::string Quoted(std::string_view text, std::size_t limit = 80);
 
+// The same without the quotes, for outside text that is a message of its
+// own (a library's words).
+std::string Escaped(std::string_view text, std::size_t limit = 80);
+
 }  // namespace app

@@ -134,16 +134,55 @@ TEST(HeadlessTest, KeyScriptNamesAndErrors) {
   EXPECT_EQ(script.At(6)[0].code, 220);
   EXPECT_TRUE(script.At(7).empty());
 
-  for (const std::string bad : {"1 Space sideways", "0 Space down", "x Space down", "1 Nope down",
-                                "1 Space down extra", "1 300 down"}) {
-    std::istringstream in("5 Space down\n" + bad + "\n");
+  // The message names the part of the line that is wrong.
+  const std::pair<const char*, const char*> bad[] = {
+      {"1 Space sideways", "line 2: the key goes down or up, not 'sideways'"},
+      {"0 Space down", "line 2: the tick needs a whole number of 1 or more, not '0'"},
+      {"x Space down", "line 2: the tick needs a whole number of 1 or more, not 'x'"},
+      {"99999999999999999999 Space down",
+       "line 2: the tick '99999999999999999999' is too large, at most 9223372036854775807"},
+      {"1 Nope down", "line 2: no key is named 'Nope'"},
+      {"1 300 down", "line 2: no key is named '300'"},
+      {"1", "line 2: no key after the tick"},
+      {"1 Space", "line 2: no down or up after the key"},
+      {"1 Space down extra", "line 2: 'extra' after down or up"},
+  };
+  for (const auto& [line, says] : bad) {
+    std::istringstream in("5 Space down\n" + std::string(line) + "\n");
     try {
       app::KeyScript::Parse(in);
-      ADD_FAILURE() << bad;
+      ADD_FAILURE() << line;
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(says, 0), 0u) << e.what();
     }
   }
+}
+
+TEST(HeadlessTest, ANumberTooLargeForItsOptionSaysTheLimit) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--ticks", "99999999999999999999"},
+       "--ticks '99999999999999999999' is too large, at most 9223372036854775807"},
+      {{"--seed", "18446744073709551616"},
+       "--seed '18446744073709551616' is too large, at most 18446744073709551615"},
+      {{"--frame-every", "9223372036854775808"},
+       "--frame-every '9223372036854775808' is too large, at most 9223372036854775807"},
+      {{"--scale", "17"}, "--scale '17' is too large, at most 16"},
+      // Below the range, or not a number at all: what the option needs.
+      {{"--ticks", "-99999999999999999999"},
+       "--ticks needs a whole number of 0 or more, not '-99999999999999999999'"},
+      {{"--ticks", "99999999999999999999x"},
+       "--ticks needs a whole number of 0 or more, not '99999999999999999999x'"},
+  };
+  for (const auto& [args, says] : cases) {
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions(args, error));
+    EXPECT_EQ(error, says);
+  }
+  std::string error;
+  const auto largest = app::ParseOptions(
+      {"--headless", "--ticks", "9223372036854775807", "--seed", "18446744073709551615"}, error);
+  ASSERT_TRUE(largest) << error;
+  EXPECT_EQ(*largest->seed, 18446744073709551615u);
 }
 
 TEST(HeadlessTest, CommandLineExitCodes) {
@@ -334,10 +373,10 @@ TEST_F(RunnerTest, BadInputGetsOneClearLineAndAStatus) {
       {"$V --headless --ticks 3 --frames plain/sub", 2, "frames folder 'plain/sub'"},
       {"$V --headless --ticks 3 --frames /proc --frame-every 9", 2, "cannot write"},
       // Quoted input is escaped and cut.
-      {"$V --headless --ticks 3 --keys esc.keys", 2, "got '2 \\x1b[31mred down'"},
-      {"$V --headless --ticks 3 --keys nul.keys", 2, "'1 Sp\\0ace down\\r'"},
-      {"$V --headless --ticks 3 --keys bom.keys", 2, "'\\xef\\xbb\\xbf1 Space down'"},
-      {"$V --headless --ticks 3 --keys long.keys", 2, "(cut, 1048583 bytes)"},
+      {"$V --headless --ticks 3 --keys esc.keys", 2, "line 2: no key is named '\\x1b[31mred'"},
+      {"$V --headless --ticks 3 --keys nul.keys", 2, "named 'Sp\\0ace'"},
+      {"$V --headless --ticks 3 --keys bom.keys", 2, "not '\\xef\\xbb\\xbf1'"},
+      {"$V --headless --ticks 3 --keys long.keys", 2, "(cut, 1048576 bytes)"},
       {"$V --headless --ticks \"$(printf '\\033]0;x\\007')\"", 2, "'\\x1b]0;x\\x07'"},
       // Standard output that cannot be written.
       {"$V --headless --ticks 3 --trace >/dev/full", 1, "standard output: No space"},
@@ -371,6 +410,23 @@ TEST_F(RunnerTest, KeysFromAPipeOrStandardInputReadAsFromAFile) {
     EXPECT_EQ(Read("out"), expected);
     EXPECT_EQ(Read("err"), "");
   }
+}
+
+TEST_F(RunnerTest, RunningOutOfMemorySaysSo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a small ulimit -v";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a small ulimit -v";
+#endif
+#endif
+  // 1.1 million ticks of keys (15 MB) take some 140 MB to hold; 100 MB of
+  // address space start the program but do not hold them.
+  EXPECT_EQ(Run("seq 1100000 | sed 's/$/ A down/' >many.keys && ulimit -v 100000 && "
+                "$V --headless --ticks 3 --keys many.keys"),
+            1);
+  EXPECT_EQ(Read("err"), "vantor: out of memory\n");
+  EXPECT_EQ(Read("out"), "");
 }
 
 TEST_F(RunnerTest, AFailedFrameEndsTheRunAndLeavesNoPartOfIt) {
