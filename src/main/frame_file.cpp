@@ -105,12 +105,16 @@ std::string_view TakeDigits(std::string_view& s) {
 // The process whose frame a name is the part file of, when it is exactly
 // what PartName makes of FramePath's name: ".frame_NNNNNN.bmp.PID.part".
 std::optional<pid_t> PartFileOwner(std::string_view name) {
-  if (!Take(name, ".frame_") || TakeDigits(name).size() < 6 || !Take(name, ".bmp."))
+  if (!Take(name, ".frame_")) return std::nullopt;
+  // Six digits, or more without a leading zero, as "%06lld" writes them.
+  const std::string_view tick = TakeDigits(name);
+  if (tick.size() < 6 || (tick.size() > 6 && tick[0] == '0') || !Take(name, ".bmp."))
     return std::nullopt;
   const std::string_view digits = TakeDigits(name);
   pid_t pid = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (name != ".part" || ec != std::errc() || end != digits.data() + digits.size() || pid <= 0)
+  if (name != ".part" || ec != std::errc() || end != digits.data() + digits.size() || pid <= 0 ||
+      digits[0] == '0')
     return std::nullopt;
   return pid;
 }

@@ -72,10 +72,10 @@ void PressKeys(platform::HeadlessBackend& backend, const std::vector<KeyEvent>& 
   }
 }
 
-// What a run counts for its summary line.
-class Totals {
+// The run's timer: it steps the game and counts what the summary reports.
+class Ticker {
  public:
-  explicit Totals(const game::TForm1& form)
+  explicit Ticker(const game::TForm1& form)
       // The game the run starts with counts as the first one begun.
       : gamesAtStart_(form.Scene->GamesBegun - 1), scoreBefore_(game::Score) {}
 
@@ -132,8 +132,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const Ti
   const std::optional<KeyScript> keys = LoadKeys(o.keysFile, err);
   if (!keys) return 2;
   std::optional<RemovePartFileOnSignal> removePartFile;
-  if (!o.framesDir.empty()) removePartFile.emplace();
-  if (!o.framesDir.empty() && !PrepareFrames(o.framesDir, err)) return 2;
+  if (!o.framesDir.empty()) {
+    removePartFile.emplace();
+    if (!PrepareFrames(o.framesDir, err)) return 2;
+  }
 
   game::ResetGlobals();
   game::Rng().SetRunSeed(o.seed);
@@ -145,11 +147,11 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const Ti
   if (o.demo) form.Demo1Click();
   game::Invulnerable = o.invulnerable;
   backend.Recorder().TakePlays();
-  Totals totals(form);
+  Ticker ticker(form);
 
   for (long long tick = 1; tick <= o.ticks; ++tick) {
     PressKeys(backend, keys->At(tick));
-    const bool stepped = totals.Tick(form);
+    const bool stepped = ticker.Tick(form);
     if (afterTick) afterTick(tick, form);
     const std::vector<int> sounds = backend.Recorder().TakePlays();
     if (o.trace) {
@@ -164,7 +166,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const Ti
   }
   if (!o.trace) {
     errno = 0;
-    out << StateJson(form, o.ticks, {}, totals.Members(form)) << '\n';
+    out << StateJson(form, o.ticks, {}, ticker.Members(form)) << '\n';
   }
   if (!out.flush()) return OutputFailed(err, errno);
   return 0;

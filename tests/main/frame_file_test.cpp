@@ -82,6 +82,8 @@ TEST_F(FrameFileTest, ANewRunRemovesOnlyPartFilesOfEndedRuns) {
   const std::string kept[] = {
       ".frame_000049.bmp." + running + ".part",  // still being written
       ".frame_00049.bmp." + ended + ".part",
+      ".frame_0000049.bmp." + ended + ".part",
+      ".frame_000049.bmp.0" + ended + ".part",
       ".frame_000049.bmp." + ended + ".part.old",
       "frame_000049.bmp." + ended + ".part",
       ".frame_000049.bmp.backup.part",
