@@ -14,6 +14,7 @@
 #include "main/headless_run.h"
 #include "main/key_script.h"
 #include "main/options.h"
+#include "support/sanitized.h"
 
 using namespace std::string_literals;
 
@@ -413,13 +414,8 @@ TEST_F(RunnerTest, KeysFromAPipeOrStandardInputReadAsFromAFile) {
 }
 
 TEST_F(RunnerTest, RunningOutOfMemorySaysSo) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a small ulimit -v";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-  GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a small ulimit -v";
-#endif
-#endif
+  if (testing_support::kSanitized)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a small ulimit -v";
   // 1.1 million ticks of keys (15 MB) take some 140 MB to hold; 100 MB of
   // address space start the program but do not hold them.
   EXPECT_EQ(Run("seq 1100000 | sed 's/$/ A down/' >many.keys && ulimit -v 100000 && "

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/sanitized.h"
+
 namespace {
 
 // The program without a display it can use: one line naming the problem
@@ -13,6 +15,9 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithOne) {
   struct Case {
     const char* environment;
     const char* says;
+    // UndefinedBehaviorSanitizer checks a type through a pipe, which a
+    // process out of descriptors cannot make.
+    bool sanitized = true;
   };
   const Case cases[] = {
       {"timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display"},
@@ -28,9 +33,10 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithOne) {
       // (What the test runner leaves open would take the few there are.)
       {"exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; timeout 10 prlimit --nofile=4 "
        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000",
-       "DISPLAY=':65000': Too many open files (the limit is 4)"},
+       "DISPLAY=':65000': Too many open files (the limit is 4)", false},
   };
   for (const Case& c : cases) {
+    if (testing_support::kSanitized && !c.sanitized) continue;
     // Under the sanitizers: libdbus keeps what SDL's attempt at the
     // display allocated, which is not the program's to free.
     const std::string command =
