@@ -7,11 +7,13 @@
 #include <cstring>
 #include <exception>
 #include <iostream>
+#include <new>
 
 #include "game/dtest.h"
 #include "main/game_dialogs.h"
 #include "main/headless_run.h"
 #include "main/options.h"
+#include "main/quote.h"
 #include "main/windowed.h"
 #include "platform/sdl/sdl_backend.h"
 #include "results/score_file.h"
@@ -51,6 +53,15 @@ int RunWindowed(const Options& o) {
   return 0;
 }
 
+// Every word from the environment or from SDL escaped: a display name may
+// hold anything.
+std::string DisplayErrorLine(const platform::EDisplayError& e) {
+  std::string line = e.what();
+  for (std::size_t i = 0; i < e.Named.size(); ++i)
+    line += (i == 0 ? " " : " or ") + e.Named[i].first + "=" + Quoted(e.Named[i].second);
+  return line + ": " + Escaped(e.Cause);
+}
+
 }  // namespace
 
 int Main(const std::vector<std::string>& args) {
@@ -76,6 +87,12 @@ int Main(const std::vector<std::string>& args) {
     if (o->scores) return PrintScores(results::DefaultScoreFilePath(), std::cout, std::cerr);
     if (o->headless) return RunHeadless(*o, std::cout, std::cerr);
     return RunWindowed(*o);
+  } catch (const platform::EDisplayError& e) {
+    std::cerr << "vantor: " << DisplayErrorLine(e) << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "vantor: out of memory\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "vantor: " << e.what() << '\n';
     return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <signal.h>
 #include <string>
 
 #include "platform/bitmap.h"
@@ -11,8 +12,25 @@ namespace app {
 // Throws std::runtime_error naming the file and why.
 void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap);
 
-// Creates the folder if need be and makes sure a file can be written in
-// it; throws std::runtime_error saying why not, without the name.
+// Where the frame of `tick` goes in `dir`.
+std::string FramePath(const std::string& dir, long long tick);
+
+// Creates the folder if need be, makes sure a file can be written in it,
+// and removes the temporary frame files that runs killed outright left
+// there; throws std::runtime_error saying why not, without the name.
 void PrepareFramesDir(const std::string& dir);
+
+// While one lives, SIGTERM and SIGINT first remove the temporary file being
+// written, then end the program as they would have.
+class RemovePartFileOnSignal {
+ public:
+  RemovePartFileOnSignal();
+  ~RemovePartFileOnSignal();
+  RemovePartFileOnSignal(const RemovePartFileOnSignal&) = delete;
+  RemovePartFileOnSignal& operator=(const RemovePartFileOnSignal&) = delete;
+
+ private:
+  struct sigaction before_[2];
+};
 
 }  // namespace app

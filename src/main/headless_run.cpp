@@ -1,13 +1,13 @@
 #include "main/headless_run.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "game/dtest.h"
 #include "game/random.h"
@@ -25,6 +25,9 @@ namespace {
 
 constexpr std::size_t kMaxKeysFile = std::size_t{16} << 20;
 
+// The trace's mark of a tick in which the paused game did not step.
+constexpr const char* kPausedTick = "\"stepped\":false";
+
 // `error` is the errno of the failed write, or 0 when not known.
 int OutputFailed(std::ostream& err, int error) {
   err << "vantor: cannot write to standard output";
@@ -33,35 +36,105 @@ int OutputFailed(std::ostream& err, int error) {
   return 1;
 }
 
+// The keys file read and parsed, empty without one; nothing when it cannot
+// be read or parsed, which `err` is told.
+std::optional<KeyScript> LoadKeys(const std::string& file, std::ostream& err) {
+  if (file.empty()) return KeyScript{};
+  try {
+    std::istringstream text(ReadInputFile(file, kMaxKeysFile));
+    return KeyScript::Parse(text);
+  } catch (const std::runtime_error& e) {
+    err << "vantor: keys file " << Quoted(file) << ": " << e.what() << '\n';
+    return std::nullopt;
+  }
+}
+
+bool PrepareFrames(const std::string& dir, std::ostream& err) {
+  // Past a file-size limit the write then fails and is reported, instead
+  // of the signal ending the run without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
+  try {
+    PrepareFramesDir(dir);
+    return true;
+  } catch (const std::runtime_error& e) {
+    err << "vantor: frames folder " << Quoted(dir) << ": " << e.what() << '\n';
+    return false;
+  }
+}
+
+void PressKeys(platform::HeadlessBackend& backend, const std::vector<KeyEvent>& keys) {
+  for (const KeyEvent& k : keys) {
+    if (k.down) {
+      backend.PressKey(k.code);
+    } else {
+      backend.ReleaseKey(k.code);
+    }
+  }
+}
+
+// The run's timer: it steps the game and counts what the summary reports.
+class Ticker {
+ public:
+  explicit Ticker(const game::TForm1& form)
+      // The game the run starts with counts as the first one begun.
+      : gamesAtStart_(form.Scene->GamesBegun - 1), scoreBefore_(game::Score) {}
+
+  // One beat of the window's timer: the game steps only while the timer is
+  // on, as in the window, so a paused game (Esc, or the menu a scored game
+  // over leaves open) stands still until a key script resumes it. Returns
+  // whether the game stepped.
+  bool Tick(game::TForm1& form) {
+    if (!form.Timer1.Enabled) {
+      ++pausedTicks_;
+      return false;
+    }
+    const int gamesBefore = form.Scene->GamesBegun;
+    form.DXTimer1Timer();
+    if (form.Scene->GamesBegun != gamesBefore) endedScores_.push_back(scoreBefore_);
+    scoreBefore_ = game::Score;
+    return true;
+  }
+
+  // The summary's own members, spliced into the final state.
+  std::string Members(const game::TForm1& form) const {
+    std::string out = "\"highestLevel\":" + std::to_string(form.Scene->HighestLevel) +
+                      ",\"gamesBegun\":" + std::to_string(form.Scene->GamesBegun - gamesAtStart_) +
+                      ",\"endedGameScores\":[";
+    for (std::size_t i = 0; i < endedScores_.size(); ++i) {
+      if (i > 0) out += ',';
+      out += std::to_string(endedScores_[i]);
+    }
+    out += "],\"pausedTicks\":" + std::to_string(pausedTicks_);
+    return out;
+  }
+
+ private:
+  int gamesAtStart_;
+  int scoreBefore_;
+  std::vector<int> endedScores_;
+  long long pausedTicks_ = 0;
+};
+
+bool WriteFrame(const std::string& dir, long long tick, const game::TForm1& form,
+                std::ostream& err) {
+  try {
+    WriteBmp24(FramePath(dir, tick), form.Scene->BackBuffer);
+    return true;
+  } catch (const std::runtime_error& e) {
+    err << "vantor: " << e.what() << '\n';
+    return false;
+  }
+}
+
 }  // namespace
 
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const TickHook& afterTick) {
-  KeyScript keys;
-  if (!o.keysFile.empty()) {
-    std::istringstream text;
-    try {
-      text.str(ReadInputFile(o.keysFile, kMaxKeysFile));
-    } catch (const std::runtime_error& e) {
-      err << "vantor: keys file " << Quoted(o.keysFile) << ": " << e.what() << '\n';
-      return 2;
-    }
-    try {
-      keys = KeyScript::Parse(text);
-    } catch (const std::runtime_error& e) {
-      err << "vantor: keys file " << Quoted(o.keysFile) << ": " << e.what() << '\n';
-      return 2;
-    }
-  }
+  const std::optional<KeyScript> keys = LoadKeys(o.keysFile, err);
+  if (!keys) return 2;
+  std::optional<RemovePartFileOnSignal> removePartFile;
   if (!o.framesDir.empty()) {
-    // Past a file-size limit the write then fails and is reported, instead
-    // of the signal ending the run without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
-    try {
-      PrepareFramesDir(o.framesDir);
-    } catch (const std::runtime_error& e) {
-      err << "vantor: frames folder " << Quoted(o.framesDir) << ": " << e.what() << '\n';
-      return 2;
-    }
+    removePartFile.emplace();
+    if (!PrepareFrames(o.framesDir, err)) return 2;
   }
 
   game::ResetGlobals();
@@ -74,55 +147,26 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const Ti
   if (o.demo) form.Demo1Click();
   game::Invulnerable = o.invulnerable;
   backend.Recorder().TakePlays();
-  // The game the run starts with counts as the first one begun.
-  const int gamesAtStart = form.Scene->GamesBegun - 1;
+  Ticker ticker(form);
 
-  std::vector<int> endedScores;
-  int scoreBefore = game::Score;
   for (long long tick = 1; tick <= o.ticks; ++tick) {
-    for (const KeyEvent& k : keys.At(tick)) {
-      if (k.down) {
-        backend.PressKey(k.code);
-      } else {
-        backend.ReleaseKey(k.code);
-      }
-    }
-    const int gamesBefore = form.Scene->GamesBegun;
-    // The run is the timer: it ticks every time, also behind the menu that
-    // a finished game leaves open, since no player is there to close it.
-    form.DXTimer1Timer();
-    if (form.Scene->GamesBegun != gamesBefore) endedScores.push_back(scoreBefore);
-    scoreBefore = game::Score;
+    PressKeys(backend, keys->At(tick));
+    const bool stepped = ticker.Tick(form);
     if (afterTick) afterTick(tick, form);
-
     const std::vector<int> sounds = backend.Recorder().TakePlays();
     if (o.trace) {
       errno = 0;
-      out << StateJson(form, tick, sounds) << '\n';
+      // Only a paused tick says so: the lines of running ticks stay as they were.
+      out << StateJson(form, tick, sounds, stepped ? "" : kPausedTick) << '\n';
       if (!out) return OutputFailed(err, errno);
     }
-    if (!o.framesDir.empty() && tick % o.frameEvery == 0) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame_%06lld.bmp", tick);
-      try {
-        WriteBmp24((std::filesystem::path(o.framesDir) / name).string(), form.Scene->BackBuffer);
-      } catch (const std::runtime_error& e) {
-        err << "vantor: " << e.what() << '\n';
-        return 1;
-      }
-    }
+    if (!o.framesDir.empty() && tick % o.frameEvery == 0 &&
+        !WriteFrame(o.framesDir, tick, form, err))
+      return 1;
   }
   if (!o.trace) {
-    std::string extra = "\"highestLevel\":" + std::to_string(form.Scene->HighestLevel) +
-                        ",\"gamesBegun\":" + std::to_string(form.Scene->GamesBegun - gamesAtStart) +
-                        ",\"endedGameScores\":[";
-    for (std::size_t i = 0; i < endedScores.size(); ++i) {
-      if (i > 0) extra += ',';
-      extra += std::to_string(endedScores[i]);
-    }
-    extra += ']';
     errno = 0;
-    out << StateJson(form, o.ticks, {}, extra) << '\n';
+    out << StateJson(form, o.ticks, {}, ticker.Members(form)) << '\n';
   }
   if (!out.flush()) return OutputFailed(err, errno);
   return 0;

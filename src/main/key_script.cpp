@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include "main/quote.h"
+#include "main/whole_number.h"
 #include "platform/input.h"
 
 namespace app {
@@ -53,27 +55,30 @@ std::optional<int> KeyCode(const std::string& name) {
 KeyScript KeyScript::Parse(std::istream& in) {
   KeyScript script;
   std::string line;
-  int lineNo = 0;
+  long long lineNo = 0;
   while (std::getline(in, line)) {
     ++lineNo;
+    auto fail = [&](const std::string& what) {
+      throw std::runtime_error("line " + std::to_string(lineNo) + ": " + what);
+    };
     std::istringstream words(line);
     std::string tickText;
     if (!(words >> tickText) || tickText[0] == '#') continue;
+    std::string why;
+    const std::optional<long long> tick =
+        WholeNumber(tickText, 1LL, std::numeric_limits<long long>::max(), why);
+    if (!tick) fail("the tick " + why);
     std::string key;
-    std::string state;
-    std::string extra;
-    long long tick = 0;
-    auto [ptr, ec] = std::from_chars(tickText.data(), tickText.data() + tickText.size(), tick);
-    const bool tickOk = ec == std::errc() && ptr == tickText.data() + tickText.size() && tick >= 1;
-    words >> key >> state;
-    const bool tooMany = static_cast<bool>(words >> extra);
+    if (!(words >> key)) fail("no key after the tick; expected 'TICK KEY down|up'");
     const std::optional<int> code = KeyCode(key);
+    if (!code) fail("no key is named " + Quoted(key) + " (a name such as Space, or 1 to 255)");
+    std::string state;
+    if (!(words >> state)) fail("no down or up after the key");
     const std::string st = Lower(state);
-    if (!tickOk || !code || (st != "down" && st != "up") || tooMany) {
-      throw std::runtime_error("line " + std::to_string(lineNo) +
-                               ": expected 'TICK KEY down|up', got " + Quoted(line));
-    }
-    script.events_[tick].push_back({*code, st == "down"});
+    if (st != "down" && st != "up") fail("the key goes down or up, not " + Quoted(state));
+    std::string extra;
+    if (words >> extra) fail(Quoted(extra) + " after down or up; one key a line");
+    script.events_[*tick].push_back({*code, st == "down"});
   }
   return script;
 }

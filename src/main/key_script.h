@@ -18,7 +18,7 @@ struct KeyEvent {
 // Backslash, ...). Blank lines and lines starting with # are skipped.
 class KeyScript {
  public:
-  // Throws std::runtime_error naming the line of the first bad one.
+  // Throws std::runtime_error naming the first bad line and what in it is wrong.
   static KeyScript Parse(std::istream& in);
 
   const std::vector<KeyEvent>& At(long long tick) const;

@@ -1,48 +1,108 @@
 #include "main/options.h"
 
 #include <cctype>
-#include <charconv>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "main/quote.h"
+#include "main/whole_number.h"
 
 namespace app {
-
-const char* const kUsage =
-    "Usage: vantor [--demo] [--scale N] [--window]\n"
-    "       vantor --scores\n"
-    "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
-    "              [--trace] [--frames DIR [--frame-every K]]\n"
-    "       vantor --help | --version\n"
-    "\n"
-    "  --demo            the demo pilot flies the ship\n"
-    "  --scale N         draw the field N times its size (default: the largest whole\n"
-    "                    factor that fits the screen; 1 keeps it pixel for pixel)\n"
-    "  --window          play in an ordinary resizable window instead of full screen\n"
-    "  --scores          print the Best Players table, best first, as 'name<TAB>score' lines\n"
-    "  --headless        run the game logic without window, sound or waiting\n"
-    "  --invulnerable    the ship takes no collision damage, as key 220 toggles in play\n"
-    "  --ticks N         number of game ticks to run (headless)\n"
-    "  --seed S          fix every reseed of the random generator, so a run replays exactly\n"
-    "  --keys FILE       scripted keys: lines 'TICK KEY down|up'; - reads standard input\n"
-    "  --trace           print one JSON line of game state after every tick\n"
-    "  --frames DIR      write the composed 800x600 frame as a BMP file into DIR\n"
-    "  --frame-every K   write every K-th frame (default 1)\n"
-    "  --help            show this text\n"
-    "  --version         print the version\n";
-
-const char* const kVersionLine = "vantor " VANTOR_VERSION "\n";
-
 namespace {
 
 // Beyond this a field would outgrow any screen made.
 constexpr int kMaxScale = 16;
 
-template <typename T>
-bool ParseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && !text.empty();
+// Sets what an option's value says, or returns false with `error` set.
+using Setter = bool (*)(Options& o, std::string_view flag, const std::string& value,
+                        std::string& error);
+
+// One option: what sets it, and its line in the help. An option either
+// switches a flag or takes the value after it.
+struct Option {
+  std::string_view name;
+  std::string_view alias;  // a second spelling, or empty
+  bool Options::*flag;     // set by the option alone, or
+  Setter set;              // given the value after it
+  std::string_view value;  // the value's word in the help
+  std::string_view help;   // lines after the first start with '\n'
+};
+
+template <auto Field>
+bool SetText(Options& o, std::string_view, const std::string& value, std::string&) {
+  o.*Field = value;
+  return true;
+}
+
+template <typename T, auto Field, T Min, T Max = std::numeric_limits<T>::max()>
+bool SetNumber(Options& o, std::string_view flag, const std::string& value, std::string& error) {
+  std::string why;
+  const std::optional<T> n = WholeNumber(value, Min, Max, why);
+  if (!n) {
+    error = std::string(flag) + " " + why;
+    return false;
+  }
+  o.*Field = *n;
+  return true;
+}
+
+const Option kOptions[] = {
+    {"--demo", "", &Options::demo, nullptr, "", "the demo pilot flies the ship"},
+    {"--scale", "", nullptr, SetNumber<int, &Options::scale, 1, kMaxScale>, "N",
+     "draw the field N times its size (default: the largest whole\n"
+     "factor that fits the screen; 1 keeps it pixel for pixel)"},
+    {"--window", "", &Options::window, nullptr, "",
+     "play in an ordinary resizable window instead of full screen"},
+    {"--scores", "", &Options::scores, nullptr, "",
+     "print the Best Players table, best first, as 'name<TAB>score' lines"},
+    {"--headless", "", &Options::headless, nullptr, "",
+     "run the game logic without window, sound or waiting"},
+    {"--invulnerable", "", &Options::invulnerable, nullptr, "",
+     "the ship takes no collision damage, as key 220 toggles in play"},
+    {"--ticks", "", nullptr, SetNumber<long long, &Options::ticks, 0>, "N",
+     "number of game ticks to run (headless)"},
+    {"--seed", "", nullptr, SetNumber<std::uint64_t, &Options::seed, 0>, "S",
+     "fix every reseed of the random generator, so a run replays exactly"},
+    {"--keys", "", nullptr, SetText<&Options::keysFile>, "FILE",
+     "scripted keys: lines 'TICK KEY down|up'; - reads standard input"},
+    {"--trace", "", &Options::trace, nullptr, "",
+     "print one JSON line of game state after every tick"},
+    {"--frames", "", nullptr, SetText<&Options::framesDir>, "DIR",
+     "write the composed 800x600 frame as a BMP file into DIR"},
+    {"--frame-every", "", nullptr, SetNumber<long long, &Options::frameEvery, 1>, "K",
+     "write every K-th frame (default 1)"},
+    {"--help", "-h", &Options::help, nullptr, "", "show this text"},
+    {"--version", "", &Options::version, nullptr, "", "print the version"},
+};
+
+// Options that parse one by one but not together, in the order they are told.
+struct Rule {
+  bool (*broken)(const Options& o, std::size_t argCount);
+  const char* message;
+};
+
+const Rule kRules[] = {
+    {[](const Options& o, std::size_t n) { return o.scores && n != 1; },
+     "--scores takes no other argument"},
+    {[](const Options& o, std::size_t) { return o.headless && o.ticks < 0; },
+     "--headless needs --ticks N"},
+    {[](const Options& o, std::size_t) {
+       return !o.headless &&
+              (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace || !o.framesDir.empty());
+     },
+     "--ticks, --seed, --keys, --trace and --frames need --headless"},
+    {[](const Options& o, std::size_t) { return o.headless && (o.scale != 0 || o.window); },
+     "--scale and --window are for the window, not --headless"},
+    {[](const Options& o, std::size_t) { return o.framesDir.empty() && o.frameEvery != 1; },
+     "--frame-every needs --frames"},
+};
+
+const Option* Find(std::string_view arg) {
+  for (const Option& option : kOptions) {
+    if (arg == option.name || (!option.alias.empty() && arg == option.alias)) return &option;
+  }
+  return nullptr;
 }
 
 // "-" alone (standard input) and "-3" are values; "--x" and "-x" are options.
@@ -51,110 +111,80 @@ bool LooksLikeOption(const std::string& text) {
          (text[1] == '-' || std::isalpha(static_cast<unsigned char>(text[1])));
 }
 
+// The value after args[i], or nothing with `error` saying why.
+const std::string* ValueAfter(const std::vector<std::string>& args, std::size_t i,
+                              std::string_view flag, std::string& error) {
+  const std::string name(flag);
+  if (i + 1 >= args.size()) {
+    error = name + " needs a value";
+    return nullptr;
+  }
+  const std::string& v = args[i + 1];
+  if (v.empty()) {
+    error = name + " needs a value, not an empty one";
+    return nullptr;
+  }
+  // `--frames --trace` is far more likely a forgotten value than a folder.
+  if (LooksLikeOption(v)) {
+    error = name + " needs a value, not the option " + Quoted(v);
+    return nullptr;
+  }
+  return &v;
+}
+
+// The options' part of the help: each at the left, its text from column 20.
+std::string OptionLines() {
+  constexpr std::size_t kTextColumn = 20;
+  std::string out;
+  for (const Option& option : kOptions) {
+    std::string head = "  " + std::string(option.name);
+    if (!option.value.empty()) head += " " + std::string(option.value);
+    head.resize(kTextColumn, ' ');
+    out += head;
+    for (const char c : option.help) {
+      out += c;
+      if (c == '\n') out += std::string(kTextColumn, ' ');
+    }
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace
+
+const std::string kUsage =
+    "Usage: vantor [--demo] [--scale N] [--window]\n"
+    "       vantor --scores\n"
+    "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
+    "              [--trace] [--frames DIR [--frame-every K]]\n"
+    "       vantor --help | --version\n"
+    "\n" +
+    OptionLines();
+
+const char* const kVersionLine = "vantor " VANTOR_VERSION "\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
-  auto value = [&](std::size_t& i, const std::string& flag) -> const std::string* {
-    if (i + 1 >= args.size()) {
-      error = flag + " needs a value";
-      return nullptr;
-    }
-    const std::string& v = args[++i];
-    if (v.empty()) {
-      error = flag + " needs a value, not an empty one";
-      return nullptr;
-    }
-    // `--frames --trace` is far more likely a forgotten value than a folder.
-    if (LooksLikeOption(v)) {
-      error = flag + " needs a value, not the option " + Quoted(v);
-      return nullptr;
-    }
-    return &v;
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--scores") {
-      o.scores = true;
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--invulnerable") {
-      o.invulnerable = true;
-    } else if (a == "--window") {
-      o.window = true;
-    } else if (a == "--scale") {
-      const std::string* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      if (!ParseNumber(*v, o.scale) || o.scale < 1 || o.scale > kMaxScale) {
-        error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale) + ", not " +
-                Quoted(*v);
-        return std::nullopt;
-      }
-    } else if (a == "--trace") {
-      o.trace = true;
-    } else if (a == "--ticks") {
-      const std::string* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      if (!ParseNumber(*v, o.ticks) || o.ticks < 0) {
-        error = "--ticks needs a whole number of 0 or more, not " + Quoted(*v);
-        return std::nullopt;
-      }
-    } else if (a == "--seed") {
-      const std::string* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      std::uint64_t seed = 0;
-      if (!ParseNumber(*v, seed)) {
-        error = "--seed needs a whole number, not " + Quoted(*v);
-        return std::nullopt;
-      }
-      o.seed = seed;
-    } else if (a == "--keys") {
-      const std::string* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      o.keysFile = *v;
-    } else if (a == "--frames") {
-      const std::string* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      o.framesDir = *v;
-    } else if (a == "--frame-every") {
-      const std::string* v = value(i, a);
-      if (v == nullptr) return std::nullopt;
-      if (!ParseNumber(*v, o.frameEvery) || o.frameEvery < 1) {
-        error = "--frame-every needs a whole number of 1 or more, not " + Quoted(*v);
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown argument " + Quoted(a);
+    const Option* option = Find(args[i]);
+    if (option == nullptr) {
+      error = "unknown argument " + Quoted(args[i]);
       return std::nullopt;
     }
+    if (option->flag != nullptr) {
+      o.*(option->flag) = true;
+      continue;
+    }
+    const std::string* value = ValueAfter(args, i, option->name, error);
+    if (value == nullptr || !option->set(o, option->name, *value, error)) return std::nullopt;
+    ++i;
   }
   if (o.help || o.version) return o;
-  if (o.scores && args.size() != 1) {
-    error = "--scores takes no other argument";
-    return std::nullopt;
-  }
-  if (o.headless && o.ticks < 0) {
-    error = "--headless needs --ticks N";
-    return std::nullopt;
-  }
-  if (!o.headless &&
-      (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace || !o.framesDir.empty())) {
-    error = "--ticks, --seed, --keys, --trace and --frames need --headless";
-    return std::nullopt;
-  }
-  if (o.headless && (o.scale != 0 || o.window)) {
-    error = "--scale and --window are for the window, not --headless";
-    return std::nullopt;
-  }
-  if (o.framesDir.empty() && o.frameEvery != 1) {
-    error = "--frame-every needs --frames";
-    return std::nullopt;
+  for (const Rule& rule : kRules) {
+    if (rule.broken(o, args.size())) {
+      error = rule.message;
+      return std::nullopt;
+    }
   }
   return o;
 }

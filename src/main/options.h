@@ -27,7 +27,8 @@ struct Options {
 // Parses the command line; on a bad argument returns nothing and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-extern const char* const kUsage;
+// The --help text.
+extern const std::string kUsage;
 // "vantor X.Y.Z" and a newline, for --version.
 extern const char* const kVersionLine;
 

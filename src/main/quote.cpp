@@ -45,20 +45,23 @@ std::string Quoted(std::string_view text, std::size_t limit) {
   return out;
 }
 
-std::string Escaped(std::string_view text) {
+std::string Escaped(std::string_view text, std::size_t limit) {
   std::string out;
+  std::size_t shown = 0;
+  const std::size_t size = text.size();
   while (!text.empty()) {
     char32_t c = 0;
     const std::size_t length = platform::DecodeUtf8(text, c);
     // A C1 control is a character too, and a terminal may obey it.
-    if (length > 1 && c > 0x9F) {
-      out += text.substr(0, length);
-      text.remove_prefix(length);
-    } else {
-      out += Escape(static_cast<unsigned char>(text.front()), false);
-      text.remove_prefix(1);
-    }
+    const bool kept = length > 1 && c > 0x9F;
+    const std::string piece = kept ? std::string(text.substr(0, length))
+                                   : Escape(static_cast<unsigned char>(text.front()), false);
+    if (shown + (kept ? 1 : piece.size()) > limit) break;
+    out += piece;
+    shown += kept ? 1 : piece.size();
+    text.remove_prefix(kept ? length : 1);
   }
+  if (!text.empty()) out += " (cut, " + std::to_string(size) + " bytes)";
   return out;
 }
 

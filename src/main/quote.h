@@ -12,9 +12,10 @@ namespace app {
 // characters with " (cut, N bytes)" after the closing quote.
 std::string Quoted(std::string_view text, std::size_t limit = 80);
 
-// Text from a file for a line of terminal output, without quotes: UTF-8 is
+// Outside text for a line of terminal output, without quotes: UTF-8 is
 // kept as it is, but control characters (C0, DEL and C1) and bytes that are
-// no UTF-8 are written as the escapes of Quoted, and \ as \\.
-std::string Escaped(std::string_view text);
+// no UTF-8 are written as the escapes of Quoted, and \ as \\; cut as Quoted
+// cuts past `limit`.
+std::string Escaped(std::string_view text, std::size_t limit = std::string_view::npos);
 
 }  // namespace app

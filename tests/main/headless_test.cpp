@@ -8,11 +8,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "main/headless_run.h"
 #include "main/key_script.h"
 #include "main/options.h"
+#include "support/sanitized.h"
 
 using namespace std::string_literals;
 
@@ -133,16 +135,55 @@ TEST(HeadlessTest, KeyScriptNamesAndErrors) {
   EXPECT_EQ(script.At(6)[0].code, 220);
   EXPECT_TRUE(script.At(7).empty());
 
-  for (const std::string bad : {"1 Space sideways", "0 Space down", "x Space down", "1 Nope down",
-                                "1 Space down extra", "1 300 down"}) {
-    std::istringstream in("5 Space down\n" + bad + "\n");
+  // The message names the part of the line that is wrong.
+  const std::pair<const char*, const char*> bad[] = {
+      {"1 Space sideways", "line 2: the key goes down or up, not 'sideways'"},
+      {"0 Space down", "line 2: the tick needs a whole number of 1 or more, not '0'"},
+      {"x Space down", "line 2: the tick needs a whole number of 1 or more, not 'x'"},
+      {"99999999999999999999 Space down",
+       "line 2: the tick '99999999999999999999' is too large, at most 9223372036854775807"},
+      {"1 Nope down", "line 2: no key is named 'Nope'"},
+      {"1 300 down", "line 2: no key is named '300'"},
+      {"1", "line 2: no key after the tick"},
+      {"1 Space", "line 2: no down or up after the key"},
+      {"1 Space down extra", "line 2: 'extra' after down or up"},
+  };
+  for (const auto& [line, says] : bad) {
+    std::istringstream in("5 Space down\n" + std::string(line) + "\n");
     try {
       app::KeyScript::Parse(in);
-      ADD_FAILURE() << bad;
+      ADD_FAILURE() << line;
     } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(says, 0), 0u) << e.what();
     }
   }
+}
+
+TEST(HeadlessTest, ANumberTooLargeForItsOptionSaysTheLimit) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--ticks", "99999999999999999999"},
+       "--ticks '99999999999999999999' is too large, at most 9223372036854775807"},
+      {{"--seed", "18446744073709551616"},
+       "--seed '18446744073709551616' is too large, at most 18446744073709551615"},
+      {{"--frame-every", "9223372036854775808"},
+       "--frame-every '9223372036854775808' is too large, at most 9223372036854775807"},
+      {{"--scale", "17"}, "--scale '17' is too large, at most 16"},
+      // Below the range, or not a number at all: what the option needs.
+      {{"--ticks", "-99999999999999999999"},
+       "--ticks needs a whole number of 0 or more, not '-99999999999999999999'"},
+      {{"--ticks", "99999999999999999999x"},
+       "--ticks needs a whole number of 0 or more, not '99999999999999999999x'"},
+  };
+  for (const auto& [args, says] : cases) {
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions(args, error));
+    EXPECT_EQ(error, says);
+  }
+  std::string error;
+  const auto largest = app::ParseOptions(
+      {"--headless", "--ticks", "9223372036854775807", "--seed", "18446744073709551615"}, error);
+  ASSERT_TRUE(largest) << error;
+  EXPECT_EQ(*largest->seed, 18446744073709551615u);
 }
 
 TEST(HeadlessTest, CommandLineExitCodes) {
@@ -192,19 +233,64 @@ TEST(HeadlessTest, VersionComesFromTheBuildAndHelpNamesEveryOption) {
 
 namespace {
 
-TEST(HeadlessTest, AScoredGameOverDoesNotStopTheRun) {
-  // Held fire, turn and thrust lose all five ships with a score by tick 8017;
-  // the menu that game over leaves open must not stop the ticks.
-  const auto keys = TempFile("vantor_gameover_keys.txt", "1 Space down\n1 Right down\n1 Up down\n");
-  const auto lines =
-      Lines(RunGame({"--headless", "--ticks", "8100", "--seed", "7", "--keys", keys.string()}));
-  std::filesystem::remove(keys);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("\"gamesBegun\":2"), std::string::npos) << lines[0].substr(0, 400);
-  EXPECT_NE(lines[0].find("\"Paused\":true"), std::string::npos);
-  EXPECT_EQ(lines[0].find("\"endedGameScores\":[0]"), std::string::npos);
-  EXPECT_NE(lines[0].find("\"class\":\"TRocket\""), std::string::npos)
-      << "the next game has a ship";
+TEST(HeadlessTest, AScoredGameOverWaitsBehindTheMenuUntilEsc) {
+  // Held fire, turn and thrust lose all five ships with a score at tick 8018;
+  // as in the window, the menu that game over leaves open stops the timer.
+  const std::string play = "1 Space down\n1 Right down\n1 Up down\n";
+  for (const auto& [extra, paused, resumed] :
+       {std::tuple{"", 82, false}, std::tuple{"8030 Esc down\n", 11, true}}) {
+    SCOPED_TRACE(extra);
+    const auto keys = TempFile("vantor_gameover_keys.txt", play + extra);
+    const auto lines =
+        Lines(RunGame({"--headless", "--ticks", "8100", "--seed", "7", "--keys", keys.string()}));
+    std::filesystem::remove(keys);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"gamesBegun\":2,\"endedGameScores\":[336],\"pausedTicks\":" +
+                            std::to_string(paused)),
+              std::string::npos)
+        << lines[0].substr(0, 500);
+    EXPECT_EQ(lines[0].find("\"Paused\":true") == std::string::npos, resumed);
+    EXPECT_EQ(lines[0].find("\"class\":\"TRocket\"") != std::string::npos, resumed)
+        << "only a resumed game brings its next ship";
+  }
+}
+
+// Esc at tick 100 pauses, a second Esc at 120 resumes; a tap of Space while
+// paused is dropped, a Space held through the resume fires.
+TEST(HeadlessTest, APausedGameStandsStillAndForgetsTapsOnResume) {
+  struct Case {
+    const char* keys;
+    bool pauses;
+    int firstShot;  // the first tick with a shot on the field; 0: none
+  };
+  const Case cases[] = {
+      {"110 Space down\n111 Space up\n", false, 112},
+      {"100 Esc down\n110 Space down\n111 Space up\n120 Esc down\n", true, 0},
+      {"100 Esc down\n110 Space down\n120 Esc down\n125 Space up\n", true, 122},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const auto keys = TempFile("vantor_pause_keys.txt", c.keys);
+    const auto lines = Lines(RunGame(
+        {"--headless", "--ticks", "140", "--seed", "1", "--trace", "--keys", keys.string()}));
+    std::filesystem::remove(keys);
+    ASSERT_EQ(lines.size(), 140u);
+    auto entities = [&](int tick) {
+      const std::string& line = lines[static_cast<std::size_t>(tick - 1)];
+      return line.substr(line.find("\"entities\""));
+    };
+    for (int tick = 100; tick <= 120; ++tick) {
+      const bool standing = c.pauses && tick < 120;
+      EXPECT_EQ(lines[tick - 1].find("\"stepped\":false") != std::string::npos, standing) << tick;
+      if (standing) {
+        EXPECT_EQ(entities(tick), entities(99)) << tick;
+      }
+    }
+    int firstShot = 0;
+    for (int tick = 100; tick <= 140 && firstShot == 0; ++tick)
+      if (entities(tick).find("\"class\":\"TRoute\"") != std::string::npos) firstShot = tick;
+    EXPECT_EQ(firstShot, c.firstShot);
+  }
 }
 
 }  // namespace
@@ -288,10 +374,10 @@ TEST_F(RunnerTest, BadInputGetsOneClearLineAndAStatus) {
       {"$V --headless --ticks 3 --frames plain/sub", 2, "frames folder 'plain/sub'"},
       {"$V --headless --ticks 3 --frames /proc --frame-every 9", 2, "cannot write"},
       // Quoted input is escaped and cut.
-      {"$V --headless --ticks 3 --keys esc.keys", 2, "got '2 \\x1b[31mred down'"},
-      {"$V --headless --ticks 3 --keys nul.keys", 2, "'1 Sp\\0ace down\\r'"},
-      {"$V --headless --ticks 3 --keys bom.keys", 2, "'\\xef\\xbb\\xbf1 Space down'"},
-      {"$V --headless --ticks 3 --keys long.keys", 2, "(cut, 1048583 bytes)"},
+      {"$V --headless --ticks 3 --keys esc.keys", 2, "line 2: no key is named '\\x1b[31mred'"},
+      {"$V --headless --ticks 3 --keys nul.keys", 2, "named 'Sp\\0ace'"},
+      {"$V --headless --ticks 3 --keys bom.keys", 2, "not '\\xef\\xbb\\xbf1'"},
+      {"$V --headless --ticks 3 --keys long.keys", 2, "(cut, 1048576 bytes)"},
       {"$V --headless --ticks \"$(printf '\\033]0;x\\007')\"", 2, "'\\x1b]0;x\\x07'"},
       // Standard output that cannot be written.
       {"$V --headless --ticks 3 --trace >/dev/full", 1, "standard output: No space"},
@@ -325,6 +411,18 @@ TEST_F(RunnerTest, KeysFromAPipeOrStandardInputReadAsFromAFile) {
     EXPECT_EQ(Read("out"), expected);
     EXPECT_EQ(Read("err"), "");
   }
+}
+
+TEST_F(RunnerTest, RunningOutOfMemorySaysSo) {
+  if (testing_support::kSanitized)
+    GTEST_SKIP() << "a sanitizer's shadow memory does not fit under a small ulimit -v";
+  // 1.1 million ticks of keys (15 MB) take some 140 MB to hold; 100 MB of
+  // address space start the program but do not hold them.
+  EXPECT_EQ(Run("seq 1100000 | sed 's/$/ A down/' >many.keys && ulimit -v 100000 && "
+                "$V --headless --ticks 3 --keys many.keys"),
+            1);
+  EXPECT_EQ(Read("err"), "vantor: out of memory\n");
+  EXPECT_EQ(Read("out"), "");
 }
 
 TEST_F(RunnerTest, AFailedFrameEndsTheRunAndLeavesNoPartOfIt) {

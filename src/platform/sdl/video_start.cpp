@@ -2,11 +2,19 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 namespace {
@@ -16,26 +24,51 @@ const char* NonEmptyEnv(const char* name) {
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
 
-// Returns the display named, for the message.
-std::string ChooseVideoDrivers() {
-  if (NonEmptyEnv("SDL_VIDEODRIVER") != nullptr) return {};
+using NamedDisplays = std::vector<std::pair<std::string, std::string>>;
+
+// Returns the variables that name the display, for the message.
+NamedDisplays ChooseVideoDrivers() {
+  if (const char* driver = NonEmptyEnv("SDL_VIDEODRIVER")) return {{"SDL_VIDEODRIVER", driver}};
   const char* x11 = NonEmptyEnv("DISPLAY");
   const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
   if (x11 == nullptr && wayland == nullptr)
     throw std::runtime_error("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
   std::string drivers;
-  std::string named;
+  NamedDisplays named;
   if (x11 != nullptr) {
     drivers = "x11";
-    named = std::string("DISPLAY=") + x11;
+    named.emplace_back("DISPLAY", x11);
   }
   if (wayland != nullptr) {
     drivers += drivers.empty() ? "wayland" : ",wayland";
-    named += named.empty() ? "" : " or ";
-    named += std::string("WAYLAND_DISPLAY=") + wayland;
+    named.emplace_back("WAYLAND_DISPLAY", wayland);
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   return named;
+}
+
+// Why the video start failed. SDL says only that the driver is "not
+// available" when the process is out of file descriptors; the connection
+// and the library loaded for it need two at once (measured: X11 starts
+// with two free and fails with one), so fewer is the cause to report.
+std::string WhyNoVideo() {
+  int probes[2];
+  int opened = 0;
+  int error = 0;
+  for (; opened < 2; ++opened) {
+    probes[opened] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probes[opened] < 0) {
+      error = errno;
+      break;
+    }
+  }
+  for (int i = 0; i < opened; ++i) ::close(probes[i]);
+  if (error != EMFILE && error != ENFILE) return SDL_GetError();
+  std::string why = std::strerror(error);
+  struct rlimit limit {};
+  if (error == EMFILE && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    why += " (the limit is " + std::to_string(limit.rlim_cur) + ")";
+  return why;
 }
 
 bool InPath(const std::string& program) {
@@ -82,14 +115,12 @@ class NoHopelessBusLaunch {
 }  // namespace
 
 void StartVideo() {
-  const std::string display = ChooseVideoDrivers();
+  NamedDisplays display = ChooseVideoDrivers();
   const bool started = [] {
     NoHopelessBusLaunch noBus;
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }();
-  if (started) return;
-  if (!display.empty()) throw std::runtime_error("cannot open the display (" + display + ")");
-  throw std::runtime_error(std::string("video: ") + SDL_GetError());
+  if (!started) throw EDisplayError(std::move(display), WhyNoVideo());
 }
 
 }  // namespace platform::sdl

@@ -6,7 +6,8 @@ namespace platform::sdl {
 // SDL_VIDEODRIVER chooses, only a real display (DISPLAY or
 // WAYLAND_DISPLAY) will do: SDL would otherwise fall back to drawing off
 // screen, and the game would wait for a player who cannot see it.
-// Throws std::runtime_error naming the display when there is none or it
+// Throws std::runtime_error when no display is named, and EDisplayError
+// (sdl_backend.h) with the variables that name it and the cause when it
 // cannot be opened.
 void StartVideo();
 
