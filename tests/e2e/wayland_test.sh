@@ -46,7 +46,7 @@ shot 0-splash
 xdotool mousemove 1000 10 # weston's window takes the keys where the pointer is
 key space
 sleep 2
-wait_for 5 changes field || fail "the field does not move after the splash"
+changes field || fail "the field does not move after the splash"
 sleep 1 # the window destroyed on Wayland used to take the program with it here
 kill -0 "$game" 2> /dev/null || fail "the program ended after the splash"
 shot 1-playing
@@ -71,7 +71,10 @@ shot 3-best-players
 key Escape
 sleep 1
 kill -0 "$game" 2> /dev/null || fail "the program ended after Best Players closed"
-wait_for 5 changes field || fail "the game did not resume after the table"
+# A Wayland program cannot take the focus back; weston leaves it with the
+# closed dialog, so the player clicks the game.
+click 500 700
+changes field || fail "the game did not resume after the table"
 
 echo "The About box opens from the menu and closes on a key"
 key Escape
@@ -84,6 +87,11 @@ shot 4-about
 key space
 sleep 1
 kill -0 "$game" 2> /dev/null || fail "the program ended after the About box closed"
+click 500 700
+
+still field || fail "the game did not stay paused under the About box"
+key Escape
+changes field || fail "Esc did not resume after the About box"
 
 echo "Exit ends the program with status 0"
 key Escape
@@ -96,4 +104,21 @@ status=0
 wait "$game" || status=$?
 game=
 [ "$status" -eq 0 ] || fail "Exit ended with status $status"
+
+echo "In a window, with decorations drawn by the program, the splash closes and play goes on"
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wl-vantor SDL_VIDEODRIVER=wayland \
+  XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$vantor" --window > "$shots/vantor.log" 2>&1 &
+game=$!
+empty=$(middle)
+wait_for 20 bash -c "[ \"\$($(declare -f region middle); middle)\" != '$empty' ]" ||
+  fail "no splash"
+sleep 0.5
+click 512 384
+key space
+sleep 2
+kill -0 "$game" 2> /dev/null || fail "the program ended after the splash"
+shot 5-window
+kill -TERM "$game"
+wait_for 5 bash -c "! kill -0 $game 2>/dev/null" || fail "SIGTERM did not end the game"
+game=
 echo "wayland test passed; screenshots in $shots"

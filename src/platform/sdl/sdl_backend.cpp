@@ -67,6 +67,10 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // SIGINT and SIGTERM are ours (QuitSignals), to end the game at once.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // On Wayland the full-screen window needs no decorations, and drawn
+    // by libdecor where the compositor has none of its own, the window's
+    // full-screen request was lost (a panel stayed over the menu bar).
+    if (!mode.Windowed) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     sdl::StartVideo();
     sdl::TolerateLateWakeups();
     signals_ = std::make_unique<sdl::QuitSignals>();
