@@ -22,6 +22,7 @@ class TRandom {
   std::optional<std::uint64_t> runSeed_;
 };
 
+// The generator of the game's globals (globals.h).
 TRandom& Rng();
 inline int Random(int n) { return Rng().Next(n); }
 inline void Randomize() { Rng().Reseed(); }
