@@ -8,25 +8,16 @@
 
 namespace game {
 
-TList::~TList() {
-  for (TTor* entity : items_) delete entity;
-}
-
-void TList::Add(std::unique_ptr<TTor> entity) {
-  items_.push_back(entity.get());
-  (void)entity.release();
-}
-
 std::unique_ptr<TTor> TList::Extract(int index) {
   const auto it = items_.begin() + index;
-  std::unique_ptr<TTor> out(*it);
+  std::unique_ptr<TTor> out = std::move(*it);
   items_.erase(it);
   return out;
 }
 
 int TList::IndexOf(const TTor* entity) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[static_cast<std::size_t>(i)] == entity) return i;
+    if (items_[static_cast<std::size_t>(i)].get() == entity) return i;
   }
   return -1;
 }

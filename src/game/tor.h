@@ -28,22 +28,15 @@ class TTor;
 // it holds goes out of scope, at the end of its own Step.
 class TList {
  public:
-  TList() = default;
-  ~TList();
-  TList(const TList&) = delete;
-  TList& operator=(const TList&) = delete;
-
   int Count() const { return static_cast<int>(items_.size()); }
-  TTor* operator[](int index) const { return items_[static_cast<std::size_t>(index)]; }
-  void Add(std::unique_ptr<TTor> entity);
+  TTor* operator[](int index) const { return items_[static_cast<std::size_t>(index)].get(); }
+  void Add(std::unique_ptr<TTor> entity) { items_.push_back(std::move(entity)); }
   [[nodiscard]] std::unique_ptr<TTor> Extract(int index);
   // Index of the entity, or -1.
   int IndexOf(const TTor* entity) const;
 
  private:
-  // Owned. Plain pointers, so taking one out of the middle of a long list
-  // (a shot, a rock that split) moves the rest with one memmove.
-  std::vector<TTor*> items_;
+  std::vector<std::unique_ptr<TTor>> items_;
 };
 
 // An atlas or field rectangle as the canvas takes it.
