@@ -24,8 +24,8 @@ void TBIRTH::Step(TCanvas& canvas, TList& list, int index) {
   // No minimum speed here, so the birth never drifts from its place.
   if (Y + DY < 0) DY = -DY;
   if (X + DX < 0) DX = -DX;
-  if (X + DX + Width / 2 > 800) DX = -DX;
-  if (Y + DY + Height / 2 > 600) DY = -DY;
+  if (X + DX + Width / 2 > kField.Width) DX = -DX;
+  if (Y + DY + Height / 2 > kField.Height) DY = -DY;
   Y = Trunc(Y + DY);
   X = Trunc(X + DX);
 

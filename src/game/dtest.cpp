@@ -69,8 +69,8 @@ void TForm1::FormCreate() {
   Input = &FDXInput;
   Sounds = &DXWaveList1;
   const platform::TSize screen = backend_->ScreenSize();
-  FieldLeft = screen.Width / 2 - 400;
-  FieldTop = screen.Height / 2 - 300;
+  FieldLeft = screen.Width / 2 - kField.Width / 2;
+  FieldTop = screen.Height / 2 - kField.Height / 2;
   Scene = std::make_unique<TAnimate>(*this, Image4);
 
   auto title = std::make_unique<TTitle>();

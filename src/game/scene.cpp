@@ -24,7 +24,9 @@ void AddLevelRocks(TAnimate& scene, int count, const TImage* atlas) {
 }
 
 TAnimate::TAnimate(TFrameTarget& targetCanvas, const TImage& background)
-    : BackBuffer(800, 600), Background(&background), TargetCanvas(&targetCanvas) {
+    : BackBuffer(kField.Width, kField.Height),
+      Background(&background),
+      TargetCanvas(&targetCanvas) {
   BackBuffer.TrackDamage();
 }
 

@@ -91,8 +91,8 @@ void TTor::MoveAndBounce() {
   if (std::fabs(DY) < 1) DY = 1;
   if (Y + DY < 0) DY = -DY;
   if (X + DX < 0) DX = -DX;
-  if (X + DX + Width > 800) DX = -DX;
-  if (Y + DY + Height > 600) DY = -DY;
+  if (X + DX + Width > kField.Width) DX = -DX;
+  if (Y + DY + Height > kField.Height) DY = -DY;
   Y = Trunc(Y + DY);
   X = Trunc(X + DX);
 }
@@ -143,6 +143,11 @@ void TTor::Hit(int, TList*) {
 void TTor::GetBounds(TRect& r) const { r = {X, Y, X + Width, Y + Height}; }
 
 void TTor::DropPrize() {
+  // Each draw is made only when the one before let it through: something
+  // drops with 700 in 1000; then health with 350 in 1000 (0.7 x 0.35 =
+  // 24.5 %), else super-shot with 250 (0.7 x 0.65 x 0.25 = 11.375 %), else
+  // weapon with 300 (0.7 x 0.65 x 0.75 x 0.3 = 10.2375 %); nothing in the
+  // other 53.8875 %.
   if (Random(1000) >= 700) return;
   std::unique_ptr<TPrizeLife> prize;
   if (Random(1000) < 350) {

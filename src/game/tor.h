@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/atlas.h"
+#include "game/angles.h"
 #include "game/globals.h"
 #include "game/random.h"
 #include "platform/bitmap.h"
@@ -41,6 +42,9 @@ class TList {
 
 // An atlas or field rectangle as the canvas takes it.
 inline TRect ToRect(const assets::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// The play field: every position the game uses lies within it.
+inline constexpr platform::TSize kField{800, 600};
 
 // Drops the fraction, toward zero: how every position on the field moves.
 inline int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
@@ -152,6 +156,13 @@ class TProbeBox {
  private:
   int minX_, maxX_, minY_, maxY_;
 };
+
+// Strict, as PointInRect: a probe on an edge is outside.
+template <std::size_t N>
+bool AnyPointInRect(const std::array<platform::TPoint, N>& probes, const TRect& r) {
+  return std::any_of(probes.begin(), probes.end(),
+                     [&r](const platform::TPoint& p) { return PointInRect(p.X, p.Y, r); });
+}
 
 // A rock of any size, told by its class name: a class derived from a rock
 // is not one.
