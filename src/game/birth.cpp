@@ -20,6 +20,14 @@ void TBIRTH::Setup(int frame, int x, int y, double dx, double dy, const TImage* 
   PlaySound(Sfx::Arc);
 }
 
+void AddShipBirth(TAnimate& scene, const TImage* birthFrames, const TImage* atlas) {
+  auto birth = std::make_unique<TBIRTH>();
+  birth->Setup(0, assets::kBirthArea.left, assets::kBirthArea.top, 0, 0, birthFrames, atlas);
+  birth->SetScene(&scene);
+  birth->CreateBuffer();
+  scene.Add(std::move(birth));
+}
+
 void TBIRTH::Step(TCanvas& canvas, TList& list, int index) {
   // No minimum speed here, so the birth never drifts from its place.
   if (Y + DY < 0) DY = -DY;

@@ -220,10 +220,7 @@ void TRocket::LeaveWreck() {
   ShipInPlay = false;
   BannerShowing = true;
 
-  auto banner = std::make_unique<TGameMessage>();
-  banner->Setup(0, X, Y, 0, 0, Image, nullptr);
-  banner->Kind = TGameMessage::ShipLost;
-  AddToScene(std::move(banner));
+  AddToScene(TGameMessage::Make(TGameMessage::ShipLost, X, Y, Image));
 
   MakeWreck(X, Y, Image);
   PlaySound(Sfx::Wreck);

@@ -136,20 +136,13 @@ void TAnimate::TrySpawnShip(const TImage* birthFrames, const TImage* atlas) {
   if (!spaceHeld && !DemoMode) return;
 
   if (Lives == 0) {
-    auto over = std::make_unique<TGameMessage>();
-    over->Setup(0, 0, 0, 0, 0, atlas, nullptr);
-    over->Kind = TGameMessage::GameOver;
-    Objects.Add(std::move(over));
+    Add(TGameMessage::Make(TGameMessage::GameOver, 0, 0, atlas));
     return;
   }
   if (Lives < 0 || BannerShowing || ShipInPlay || Ship != nullptr) return;
 
   ShipInPlay = true;
-  auto birth = std::make_unique<TBIRTH>();
-  birth->Setup(0, 300, 151, 0, 0, birthFrames, atlas);
-  birth->SetScene(this);
-  birth->CreateBuffer();
-  Add(std::move(birth));
+  AddShipBirth(*this, birthFrames, atlas);
 }
 
 void TAnimate::NextLevel(const TImage* atlas) {
@@ -166,10 +159,7 @@ void TAnimate::NextLevel(const TImage* atlas) {
   ShipInPlay = false;
   BannerShowing = true;
 
-  auto banner = std::make_unique<TGameMessage>();
-  banner->Setup(0, 100, 100, 0, 0, atlas, nullptr);
-  banner->Kind = TGameMessage::LevelCleared;
-  Objects.Add(std::move(banner));
+  Add(TGameMessage::Make(TGameMessage::LevelCleared, 100, 100, atlas));
 
   Randomize();
   LevelStarted = true;
@@ -192,7 +182,11 @@ void TAnimate::Reset(const TImage* atlas, const TImage* emptyPicture, const TIma
   Lives = 5;
   Ship = nullptr;
   ++GamesBegun;
+  OpenGame(atlas, emptyPicture, birthFrames);
+}
 
+void TAnimate::OpenGame(const TImage* atlas, const TImage* emptyPicture,
+                        const TImage* birthFrames) {
   auto title = std::make_unique<TTitle>();
   title->CreateBuffer();
   title->Setup(0, 150, 200, 0, 0, emptyPicture, birthFrames);
@@ -201,6 +195,8 @@ void TAnimate::Reset(const TImage* atlas, const TImage* emptyPicture, const TIma
 
   Randomize();
 
+  // Right after the opening timer, so that it is stepped first once the
+  // timer has gone.
   auto panel = std::make_unique<TSystemPanel>();
   panel->Setup(10, 200, 400, 0, 0, nullptr, nullptr);
   panel->Animate = this;

@@ -31,6 +31,8 @@ class TAnimate {
   void TrySpawnShip(const TImage* birthFrames, const TImage* atlas);
   void NextLevel(const TImage* atlas);
   void Reset(const TImage* atlas, const TImage* emptyPicture, const TImage* birthFrames);
+  // A game's first entities: the opening timer, a reseed, the status panel.
+  void OpenGame(const TImage* atlas, const TImage* emptyPicture, const TImage* birthFrames);
 
   TRocket* Ship = nullptr;
   TBitmap BackBuffer;
