@@ -64,22 +64,17 @@ void TAnimate::RestoreBackdrop(TCanvas& canvas) {
   // since the last restore needs copying: the rest still is the backdrop.
   const TBitmap& backdrop = Background->Bitmap;
   const bool layered = PanelFirst();
-  if (backdrop.Stamp() != restoredFrom_ || layered != layered_) {
+  if (backdrop.Stamp() != restoredFrom_ || layered != panelLayer_.On()) {
     restoredFrom_ = backdrop.Stamp();
-    layered_ = layered;
-    if (layered_) StartPanelLayer();
+    if (layered) {
+      panelLayer_.Start(backdrop);
+    } else {
+      panelLayer_.Stop();
+    }
     BackBuffer.Damage().MarkAll();
   }
   Changed = BackBuffer.Damage();
-  const int strip = layered_ ? panelLayer_.Height() : 0;
-  for (const TRect& r : Changed.Rects()) {
-    // The panel's strip from the layer, the rest from the backdrop.
-    const int split = std::clamp(strip, r.Top, r.Bottom);
-    const TRect top{r.Left, r.Top, r.Right, split};
-    const TRect bottom{r.Left, split, r.Right, r.Bottom};
-    if (top.Height() > 0) canvas.CopyRect(top, panelLayer_, top);
-    if (bottom.Height() > 0) canvas.CopyRect(bottom, backdrop, bottom);
-  }
+  for (const TRect& r : Changed.Rects()) panelLayer_.Restore(canvas, r, backdrop);
   BackBuffer.Damage().Clear();
 }
 
@@ -90,38 +85,9 @@ bool TAnimate::PanelFirst() const {
          static_cast<const TSystemPanel*>(first)->Animate == this;
 }
 
-void TAnimate::StartPanelLayer() {
-  // The plain backdrop, no look drawn yet. From here on the layer's damage
-  // holds where its look drew.
-  const TBitmap& backdrop = Background->Bitmap;
-  panelLayer_.SetSize(backdrop.Width(), std::min(TSystemPanel::kStripHeight, backdrop.Height()));
-  panelLayer_.TrackDamage();
-  const TRect whole{0, 0, panelLayer_.Width(), panelLayer_.Height()};
-  TCanvas(panelLayer_).CopyRect(whole, backdrop, whole);
-  panelLayer_.Damage().Clear();
-  layerLook_ = {};
-}
-
-bool TAnimate::ShowsPanelLayer(const TSystemPanel& panel) const {
-  return stepping_ && layered_ && Objects.Count() > 0 && Objects[0] == &panel;
-}
-
-void TAnimate::ShowPanel(const TSystemPanel::TLook& look, TCanvas& canvas) {
-  // Unchanged, every pixel of it is on the field already: restored from the
-  // layer or left from before.
-  if (look == layerLook_) return;
-  // The old look comes off the layer and the new one goes on. The field
-  // takes every tile either look drew on; the panel steps first, so nothing
-  // else is on them yet this frame.
-  const TBitmap& backdrop = Background->Bitmap;
-  TCanvas layer(panelLayer_);
-  toField_ = panelLayer_.Damage();
-  for (const TRect& r : toField_.Rects()) layer.CopyRect(r, backdrop, r);
-  panelLayer_.Damage().Clear();
-  TSystemPanel::Draw(layer, look, nullptr);
-  toField_.Merge(panelLayer_.Damage());
-  for (const TRect& r : toField_.Rects()) canvas.CopyRect(r, panelLayer_, r);
-  layerLook_ = look;
+TPanelLayer* TAnimate::PanelLayerFor(const TSystemPanel& panel) {
+  const bool first = Objects.Count() > 0 && Objects[0] == &panel;
+  return stepping_ && panelLayer_.On() && first ? &panelLayer_ : nullptr;
 }
 
 void TAnimate::Add(std::unique_ptr<TTor> entity) { Objects.Add(std::move(entity)); }
