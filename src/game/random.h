@@ -15,7 +15,6 @@ class TRandom {
   int Next(int n);
   void Reseed();
   void SetRunSeed(std::optional<std::uint64_t> seed);
-  std::uint32_t Seed() const { return seed_; }
 
  private:
   std::uint32_t seed_ = 0;
