@@ -67,7 +67,7 @@ void TGameMessage::Step(TCanvas& canvas, TList& list, int index) {
       assets::kBannerTheEnd,    // game over
   };
   if (Kind >= ShipLost && Kind <= GameOver && Image != nullptr)
-    canvas.CopyRect({320, 260, 480, 340}, Image->Bitmap, ToRect(kCaptions[Kind - 1]));
+    canvas.CopyRect({320, 260, 480, 340}, Image->Bitmap, kCaptions[Kind - 1]);
 
   // Frame climbs to 8 and falls back below zero: 17 ticks in all.
   if (Frame >= 8) Delta = -1;

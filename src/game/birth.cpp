@@ -13,8 +13,8 @@ void TBIRTH::Setup(int frame, int x, int y, double dx, double dy, const TImage* 
   TTor::Setup(frame, x, y, dx, dy, image, auxImage);
   StripTop = 0;
   Columns = 1;
-  Width = assets::kBirthArea.width();
-  Height = assets::kBirthArea.height();
+  Width = assets::kBirthArea.Width();
+  Height = assets::kBirthArea.Height();
   DX = 0;
   DY = 0;
   PlaySound(Sfx::Arc);
@@ -22,7 +22,7 @@ void TBIRTH::Setup(int frame, int x, int y, double dx, double dy, const TImage* 
 
 void AddShipBirth(TAnimate& scene, const TImage* birthFrames, const TImage* atlas) {
   auto birth = std::make_unique<TBIRTH>();
-  birth->Setup(0, assets::kBirthArea.left, assets::kBirthArea.top, 0, 0, birthFrames, atlas);
+  birth->Setup(0, assets::kBirthArea.Left, assets::kBirthArea.Top, 0, 0, birthFrames, atlas);
   birth->SetScene(&scene);
   birth->CreateBuffer();
   scene.Add(std::move(birth));

@@ -53,7 +53,7 @@ constexpr int kMaxScoreDigits = std::numeric_limits<int>::digits10 + 1;
 
 // What the panel draws after its bars starts this far right: the speed
 // label, the gear, the level and the widest score.
-constexpr int kAfterBarsLeft = assets::kSpeedLabelOnPanel.left;
+constexpr int kAfterBarsLeft = assets::kSpeedLabelOnPanel.Left;
 static_assert(assets::kGearDigitLeft >= kAfterBarsLeft &&
               kScoreCentre - 8 * kMaxScoreDigits >= kAfterBarsLeft &&
               kLevelLabelOnPanel.Left >= kAfterBarsLeft);
@@ -101,12 +101,12 @@ void TSystemPanel::Draw(TCanvas& canvas, const TLook& look, const TBars* bars) {
 
   // The ship now flying counts among the ships left.
   for (int i = 0; i < look.Lives; ++i) {
-    canvas.CopyRect({32 * i, 0, 32 * i + 32, 32}, atlas, ToRect(assets::kShip.cell(0)));
+    canvas.CopyRect({32 * i, 0, 32 * i + 32, 32}, atlas, assets::kShip.cell(0));
   }
 
   if (bars != nullptr) DrawBars(canvas, *bars);
 
-  canvas.CopyRect(kLevelLabelOnPanel, atlas, ToRect(assets::kLevelLabel));
+  canvas.CopyRect(kLevelLabelOnPanel, atlas, assets::kLevelLabel);
 
   // One cell for levels 1 to 9; from 10 on two cells centred on the same place.
   const int level = look.Level;
@@ -128,7 +128,7 @@ void TSystemPanel::Draw(TCanvas& canvas, const TLook& look, const TBars* bars) {
     }
   }
 
-  canvas.CopyRect(ToRect(assets::kSpeedLabelOnPanel), atlas, ToRect(assets::kSpeedLabel));
+  canvas.CopyRect(assets::kSpeedLabelOnPanel, atlas, assets::kSpeedLabel);
   canvas.CopyRect({assets::kGearDigitLeft, 15, assets::kGearDigitRight, 32}, atlas,
                   GearGlyph(look.Gear));
 }

@@ -65,7 +65,7 @@ TRect TTor::FrameRect(int frame) const {
   return {left, top, left + Width, top + Height};
 }
 
-TRect TTor::ExplosionRect(int frame) { return ToRect(assets::kExplosion.cell(frame)); }
+TRect TTor::ExplosionRect(int frame) { return assets::kExplosion.cell(frame); }
 
 void TTor::DrawImage(TCanvas& canvas, const TRect& src, int x, int y, int w, int h) {
   if (Image == nullptr) return;

@@ -40,9 +40,6 @@ class TList {
   std::vector<std::unique_ptr<TTor>> items_;
 };
 
-// An atlas or field rectangle as the canvas takes it.
-inline TRect ToRect(const assets::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
 // The play field: every position the game uses lies within it.
 inline constexpr platform::TSize kField{800, 600};
 
