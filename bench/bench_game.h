@@ -11,10 +11,7 @@ namespace bench {
 
 // The real main window on the headless backend, with a fixed seed.
 struct Game {
-  Game() {
-    game::Rng().SetRunSeed(1);
-    form = std::make_unique<game::TForm1>(backend, nullptr);
-  }
+  Game() : form(std::make_unique<game::TForm1>(backend, nullptr)) {}
   game::TAnimate& Scene() { return *form->Scene; }
   const game::TImage* Atlas() { return &form->Image1; }
 
@@ -36,7 +33,7 @@ struct Game {
     return ref;
   }
 
-  game::TGlobalsGuard globals;  // first in, last out: outlives the window
+  game::TGlobalsGuard globals{1};  // first in, last out: outlives the window
   platform::HeadlessBackend backend;
   std::unique_ptr<game::TForm1> form;
 };

@@ -34,8 +34,7 @@ void SpriteCells(benchmark::State& state) {
   const assets::Strip& strip = assets::kLargeRock;
   for (auto _ : state) {
     for (int n = 0; n < strip.frames; ++n) {
-      const assets::Rect c = strip.cell(n);
-      const platform::TRect src{c.left, c.top, c.right, c.bottom};
+      const platform::TRect src = strip.cell(n);
       const int x = (n * 97) % 840 - 20;
       const int y = (n * 61) % 640 - 20;
       if constexpr (Spans) {

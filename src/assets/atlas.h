@@ -3,13 +3,12 @@
 // Where each picture lives in the sprite atlas and the birth strip. The game
 // draws from these places and the asset generator paints them, so this is
 // the one description of the art's layout.
+#include "platform/geometry.h"
+
 namespace assets {
 
-struct Rect {
-  int left, top, right, bottom;  // right and bottom exclusive
-  constexpr int width() const { return right - left; }
-  constexpr int height() const { return bottom - top; }
-};
+// Places are the program's one rectangle (header only, as this file).
+using Rect = platform::TRect;
 
 // A strip of square cells, read left to right and then row by row.
 struct Strip {

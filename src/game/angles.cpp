@@ -5,9 +5,6 @@
 
 namespace game {
 
-TAngleTable CosTable{};
-TAngleTable SinTable{};
-
 namespace {
 
 double Radians(int row, int column) {

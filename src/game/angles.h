@@ -1,16 +1,11 @@
 #pragma once
 
-#include <array>
-
+#include "game/globals.h"
 #include "platform/geometry.h"
 
 namespace game {
 
-// Row r, column c: the angle r + c/10 degrees.
-using TAngleTable = std::array<std::array<double, 10>, 360>;
-extern TAngleTable CosTable;
-extern TAngleTable SinTable;
-
+// Fill CosTable and SinTable (globals.h).
 void BuildCosTable();
 void BuildSinTable();
 

@@ -38,14 +38,17 @@ void TTitle::Step(TCanvas&, TList& list, int index) {
   Randomize();
   AddLevelRocks(*Scene, Scene->Level, Picture);
 
-  auto birth = std::make_unique<TBIRTH>();
-  birth->Setup(0, 300, 151, 0, 0, AuxImage, Picture);
-  birth->SetScene(Scene);
-  birth->CreateBuffer();
-  Scene->Add(std::move(birth));
+  AddShipBirth(*Scene, AuxImage, Picture);
 
   LevelStarted = true;
   const auto self = list.Extract(index);
+}
+
+std::unique_ptr<TGameMessage> TGameMessage::Make(int kind, int x, int y, const TImage* atlas) {
+  auto banner = std::make_unique<TGameMessage>();
+  banner->Setup(0, x, y, 0, 0, atlas, nullptr);
+  banner->Kind = kind;
+  return banner;
 }
 
 TGameMessage::~TGameMessage() { BannerShowing = false; }
@@ -64,7 +67,7 @@ void TGameMessage::Step(TCanvas& canvas, TList& list, int index) {
       assets::kBannerTheEnd,    // game over
   };
   if (Kind >= ShipLost && Kind <= GameOver && Image != nullptr)
-    canvas.CopyRect({320, 260, 480, 340}, Image->Bitmap, ToRect(kCaptions[Kind - 1]));
+    canvas.CopyRect({320, 260, 480, 340}, Image->Bitmap, kCaptions[Kind - 1]);
 
   // Frame climbs to 8 and falls back below zero: 17 ticks in all.
   if (Frame >= 8) Delta = -1;

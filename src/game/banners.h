@@ -33,6 +33,9 @@ class TGameMessage : public TTor {
              const TImage* auxImage) override;
   void Step(TCanvas& canvas, TList& list, int index) override;
 
+  // A banner of the kind, set up at (x, y), ready to append.
+  static std::unique_ptr<TGameMessage> Make(int kind, int x, int y, const TImage* atlas);
+
   int Delta = 0;
   int Kind = 0;
 };

@@ -13,19 +13,27 @@ void TBIRTH::Setup(int frame, int x, int y, double dx, double dy, const TImage* 
   TTor::Setup(frame, x, y, dx, dy, image, auxImage);
   StripTop = 0;
   Columns = 1;
-  Width = assets::kBirthArea.width();
-  Height = assets::kBirthArea.height();
+  Width = assets::kBirthArea.Width();
+  Height = assets::kBirthArea.Height();
   DX = 0;
   DY = 0;
   PlaySound(Sfx::Arc);
+}
+
+void AddShipBirth(TAnimate& scene, const TImage* birthFrames, const TImage* atlas) {
+  auto birth = std::make_unique<TBIRTH>();
+  birth->Setup(0, assets::kBirthArea.Left, assets::kBirthArea.Top, 0, 0, birthFrames, atlas);
+  birth->SetScene(&scene);
+  birth->CreateBuffer();
+  scene.Add(std::move(birth));
 }
 
 void TBIRTH::Step(TCanvas& canvas, TList& list, int index) {
   // No minimum speed here, so the birth never drifts from its place.
   if (Y + DY < 0) DY = -DY;
   if (X + DX < 0) DX = -DX;
-  if (X + DX + Width / 2 > 800) DX = -DX;
-  if (Y + DY + Height / 2 > 600) DY = -DY;
+  if (X + DX + Width / 2 > kField.Width) DX = -DX;
+  if (Y + DY + Height / 2 > kField.Height) DY = -DY;
   Y = Trunc(Y + DY);
   X = Trunc(X + DX);
 

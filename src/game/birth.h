@@ -19,4 +19,8 @@ class TBIRTH : public TTor {
   TAnimate* Scene = nullptr;
 };
 
+// Appends a birth at the birth area's corner, drawing birthFrames and
+// handing atlas on to the ship it makes.
+void AddShipBirth(TAnimate& scene, const TImage* birthFrames, const TImage* atlas);
+
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "assets/embedded.h"
 #include "game/angles.h"
 #include "game/entities.h"
-#include "game/random.h"
 
 namespace game {
 namespace {
@@ -69,21 +68,10 @@ void TForm1::FormCreate() {
   Input = &FDXInput;
   Sounds = &DXWaveList1;
   const platform::TSize screen = backend_->ScreenSize();
-  FieldLeft = screen.Width / 2 - 400;
-  FieldTop = screen.Height / 2 - 300;
+  FieldLeft = screen.Width / 2 - kField.Width / 2;
+  FieldTop = screen.Height / 2 - kField.Height / 2;
   Scene = std::make_unique<TAnimate>(*this, Image4);
-
-  auto title = std::make_unique<TTitle>();
-  title->CreateBuffer();
-  title->Setup(0, 150, 200, 0, 0, &Image5, &Image3);
-  title->Start(Scene.get(), &Image1);
-  Randomize();
-  Scene->Add(std::move(title));
-
-  auto panel = std::make_unique<TSystemPanel>();
-  panel->Setup(10, 200, 400, 0, 0, nullptr, nullptr);
-  panel->Animate = Scene.get();
-  Scene->Add(std::move(panel));
+  Scene->OpenGame(&Image1, &Image5, &Image3);
 
   // The only two items below full volume, turn first.
   for (const Sfx s : {Sfx::Turn, Sfx::Thrust})

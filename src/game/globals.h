@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
 #include <bitset>
+#include <cstdint>
+#include <optional>
 
 #include "assets/sfx.h"
+#include "game/random.h"
 
 namespace platform {
 class TDXInput;
@@ -14,9 +18,13 @@ namespace game {
 class TForm1;
 using assets::Sfx;
 
+// Row r, column c: the angle r + c/10 degrees.
+using TAngleTable = std::array<std::array<double, 10>, 360>;
+
 // The game's globals: they live for the whole run and none is saved. They
-// sit in one struct so that a fresh game state is one assignment away;
-// the names below are the ones the game's code uses.
+// sit in one struct, the random generator and the angle tables with them,
+// so that a fresh game state is one assignment away; the names below are
+// the ones the game's code uses.
 struct TGlobals {
   TForm1* Form1 = nullptr;
   platform::TDXInput* Input = nullptr;
@@ -40,6 +48,10 @@ struct TGlobals {
   int SuperShotTicks = 0;
   int WeaponLevel = 0;
   bool Invulnerable = false;
+  TRandom Generator;  // reached through Rng()
+  // Zero until FormCreate fills them.
+  TAngleTable CosTable{};
+  TAngleTable SinTable{};
 };
 
 extern TGlobals Globals;
@@ -66,15 +78,24 @@ inline std::bitset<256>& DemoKeys = Globals.DemoKeys;
 inline int& SuperShotTicks = Globals.SuperShotTicks;
 inline int& WeaponLevel = Globals.WeaponLevel;
 inline bool& Invulnerable = Globals.Invulnerable;
+inline TAngleTable& CosTable = Globals.CosTable;
+inline TAngleTable& SinTable = Globals.SinTable;
 
-// Back to the values the program starts with.
-inline void ResetGlobals() { Globals = TGlobals{}; }
+// Back to the values the program starts with. With a run seed every reseed
+// of the generator draws from the sequence that seed fixes, so the whole
+// run replays exactly.
+inline void ResetGlobals(std::optional<std::uint64_t> runSeed = std::nullopt) {
+  Globals = TGlobals{};
+  Globals.Generator.SetRunSeed(runSeed);
+}
 
 // Holds fresh globals for its lifetime and leaves fresh ones behind, so one
 // test's game never leaks into the next.
 class TGlobalsGuard {
  public:
-  TGlobalsGuard() { ResetGlobals(); }
+  explicit TGlobalsGuard(std::optional<std::uint64_t> runSeed = std::nullopt) {
+    ResetGlobals(runSeed);
+  }
   ~TGlobalsGuard() { ResetGlobals(); }
   TGlobalsGuard(const TGlobalsGuard&) = delete;
   TGlobalsGuard& operator=(const TGlobalsGuard&) = delete;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "game/globals.h"
+#include "game/panel_layer.h"
 #include "game/rocket.h"
 #include "game/scene.h"
 
@@ -43,27 +45,30 @@ void Bar(TCanvas& canvas, platform::TColor color, int y, int length) {
   canvas.LineTo(length, y);
 }
 
-void DrawBars(TCanvas& canvas, const TSystemPanel::TBars& bars) {
+// Where the parts after the bars stand on the field.
+constexpr TRect kLevelLabelOnPanel{650, 15, 750, 35};
+constexpr int kLevelDigitLeft = 755;  // levels 10 and on: two cells centred there
+constexpr int kScoreCentre = 540;     // the score's digits are centred on it
+constexpr int kMaxScoreDigits = std::numeric_limits<int>::digits10 + 1;
+
+// What the panel draws after its bars starts this far right: the speed
+// label, the gear, the level and the widest score.
+constexpr int kAfterBarsLeft = assets::kSpeedLabelOnPanel.Left;
+static_assert(assets::kGearDigitLeft >= kAfterBarsLeft &&
+              kScoreCentre - 8 * kMaxScoreDigits >= kAfterBarsLeft &&
+              kLevelLabelOnPanel.Left >= kAfterBarsLeft);
+
+}  // namespace
+
+void TSystemPanel::DrawBars(TCanvas& canvas, const TBars& bars) {
   Bar(canvas, bars.EnergyColor, 30, bars.EnergyLength);
   Bar(canvas, bars.HealthColor, 36, bars.HealthLength);
 }
 
-// Past its right end a bar leaves every pixel alone.
-int BarsEnd(const TSystemPanel::TBars& bars) {
-  return std::max({0, bars.EnergyLength, bars.HealthLength}) + kBarPen + 1;
-}
-
-// What the panel draws after its bars starts this far right: the speed
-// label, the gear, the level and a score of up to ten digits.
-constexpr int kAfterBarsLeft = assets::kSpeedLabelOnPanel.left;
-static_assert(assets::kGearDigitLeft >= kAfterBarsLeft && 540 - 8 * 10 >= kAfterBarsLeft &&
-              650 >= kAfterBarsLeft);
-
-}  // namespace
-
-void TSystemPanel::Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
-                         const TImage* auxImage) {
-  TTor::Setup(frame, x, y, dx, dy, image, auxImage);
+bool TSystemPanel::BarsEndBeforeTheRest(const TBars& bars) {
+  // Past its right end a bar leaves every pixel alone.
+  const int end = std::max({0, bars.EnergyLength, bars.HealthLength}) + kBarPen + 1;
+  return end <= kAfterBarsLeft;
 }
 
 const TRocket* TSystemPanel::DrawnShip() const {
@@ -96,33 +101,34 @@ void TSystemPanel::Draw(TCanvas& canvas, const TLook& look, const TBars* bars) {
 
   // The ship now flying counts among the ships left.
   for (int i = 0; i < look.Lives; ++i) {
-    canvas.CopyRect({32 * i, 0, 32 * i + 32, 32}, atlas, ToRect(assets::kShip.cell(0)));
+    canvas.CopyRect({32 * i, 0, 32 * i + 32, 32}, atlas, assets::kShip.cell(0));
   }
 
   if (bars != nullptr) DrawBars(canvas, *bars);
 
-  canvas.CopyRect({650, 15, 750, 35}, atlas, ToRect(assets::kLevelLabel));
+  canvas.CopyRect(kLevelLabelOnPanel, atlas, assets::kLevelLabel);
 
   // One cell for levels 1 to 9; from 10 on two cells centred on the same place.
   const int level = look.Level;
   if (level < 10) {
-    canvas.CopyRect({755, 10, 771, 30}, atlas, LevelGlyph(level));
+    canvas.CopyRect({kLevelDigitLeft, 10, kLevelDigitLeft + 16, 30}, atlas, LevelGlyph(level));
   } else {
-    canvas.CopyRect({747, 10, 763, 30}, atlas, LevelGlyph(level / 10));
-    canvas.CopyRect({763, 10, 779, 30}, atlas, LevelGlyph(level % 10));
+    const int left = kLevelDigitLeft - 8;
+    canvas.CopyRect({left, 10, left + 16, 30}, atlas, LevelGlyph(level / 10));
+    canvas.CopyRect({left + 16, 10, left + 32, 30}, atlas, LevelGlyph(level % 10));
   }
 
-  // Centred on x 540; no digits at all for a score of 0.
+  // No digits at all for a score of 0.
   if (look.Score > 0) {
     const std::string digits = std::to_string(look.Score);
     const int n = static_cast<int>(digits.size());
     for (int i = 0; i < n; ++i) {
-      const int left = 540 + 16 * i - 8 * n;
+      const int left = kScoreCentre + 16 * i - 8 * n;
       canvas.CopyRect({left, 15, left + 16, 35}, atlas, ScoreGlyph(digits[i] - '0'));
     }
   }
 
-  canvas.CopyRect(ToRect(assets::kSpeedLabelOnPanel), atlas, ToRect(assets::kSpeedLabel));
+  canvas.CopyRect(assets::kSpeedLabelOnPanel, atlas, assets::kSpeedLabel);
   canvas.CopyRect({assets::kGearDigitLeft, 15, assets::kGearDigitRight, 32}, atlas,
                   GearGlyph(look.Gear));
 }
@@ -130,17 +136,11 @@ void TSystemPanel::Draw(TCanvas& canvas, const TLook& look, const TBars* bars) {
 void TSystemPanel::Step(TCanvas& canvas, TList&, int) {
   const TLook look = Look();
   const TBars bars = Bars();
-  if (Animate == nullptr || !Animate->ShowsPanelLayer(*this)) return Draw(canvas, look, &bars);
   // First in the scene, the panel but its bars lives in the layer the field
-  // is restored from; the scene puts it on the field when it changes. The
-  // bars go on top, as drawn in order, while nothing drawn after them in
-  // the panel could lie under them; else the panel is drawn whole again.
-  Animate->ShowPanel(look, canvas);
-  if (BarsEnd(bars) <= kAfterBarsLeft) {
-    if (look.Atlas != nullptr) DrawBars(canvas, bars);
-  } else {
-    Draw(canvas, look, &bars);
-  }
+  // is restored from.
+  TPanelLayer* layer = Animate != nullptr ? Animate->PanelLayerFor(*this) : nullptr;
+  if (layer != nullptr) return layer->Draw(canvas, look, bars);
+  Draw(canvas, look, &bars);
 }
 
 }  // namespace game

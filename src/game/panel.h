@@ -13,8 +13,6 @@ class TRocket;
 class TSystemPanel : public TTor {
  public:
   std::string_view ClassName() const override { return "TSystemPanel"; }
-  void Setup(int frame, int x, int y, double dx, double dy, const TImage* image,
-             const TImage* auxImage) override;
   void Step(TCanvas& canvas, TList& list, int index) override;
 
   // What the panel shows but its two bars: equal looks draw equal pixels.
@@ -38,6 +36,11 @@ class TSystemPanel : public TTor {
   TBars Bars() const;
   // The whole panel, or without bars for the layer the scene keeps.
   static void Draw(TCanvas& canvas, const TLook& look, const TBars* bars);
+  // The bars alone, as Draw draws them.
+  static void DrawBars(TCanvas& canvas, const TBars& bars);
+  // True when the bars end left of all that Draw puts after them, so that
+  // drawing them last gives the same pixels.
+  static bool BarsEndBeforeTheRest(const TBars& bars);
   // Everything the panel draws lies in these top rows of the field.
   static constexpr int kStripHeight = 64;
 

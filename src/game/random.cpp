@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "game/globals.h"
+
 namespace game {
 namespace {
 
@@ -38,9 +40,6 @@ void TRandom::SetRunSeed(std::optional<std::uint64_t> seed) {
   seed_ = 0;
 }
 
-TRandom& Rng() {
-  static TRandom rng;
-  return rng;
-}
+TRandom& Rng() { return Globals.Generator; }
 
 }  // namespace game

@@ -15,13 +15,13 @@ class TRandom {
   int Next(int n);
   void Reseed();
   void SetRunSeed(std::optional<std::uint64_t> seed);
-  std::uint32_t Seed() const { return seed_; }
 
  private:
   std::uint32_t seed_ = 0;
   std::optional<std::uint64_t> runSeed_;
 };
 
+// The generator of the game's globals (globals.h).
 TRandom& Rng();
 inline int Random(int n) { return Rng().Next(n); }
 inline void Randomize() { Rng().Reseed(); }

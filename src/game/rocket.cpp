@@ -18,24 +18,38 @@
 
 namespace game {
 
-namespace {
+// What a prize gives the ship besides its points.
+enum class Benefit { None, Health, Weapon, SuperShot };
 
 // What touching each kind does. Exact classes only: a class derived from
-// one of these is not matched.
-enum class Contact { None, Health, Weapon, SuperShot, Large, Medium, Small };
+// one of these is not matched. A prize is taken and pays its points whether
+// or not its benefit applies; a rock is struck and costs health.
+struct TContact {
+  const std::type_info* kind;
+  Benefit benefit;
+  int damage;
+  int points;
+};
 
-Contact ContactKind(const TTor& e) {
+namespace {
+
+constexpr TContact kContacts[] = {
+    {&typeid(TPrizeLife), Benefit::Health, 0, 5},
+    {&typeid(TPrizeEnergy), Benefit::Weapon, 0, 10},
+    {&typeid(TPrizeNon), Benefit::SuperShot, 0, 15},
+    {&typeid(TTor), Benefit::None, 15, 0},
+    {&typeid(TOscoloc1), Benefit::None, 10, 0},
+    {&typeid(TOscoloc2), Benefit::None, 4, 0},
+};
+
+// The contact for e's kind, or null: the ship passes through it.
+const TContact* ContactWith(const TTor& e) {
   const std::type_info& t = typeid(e);
-  if (t == typeid(TPrizeLife)) return Contact::Health;
-  if (t == typeid(TPrizeEnergy)) return Contact::Weapon;
-  if (t == typeid(TPrizeNon)) return Contact::SuperShot;
-  if (t == typeid(TTor)) return Contact::Large;
-  if (t == typeid(TOscoloc1)) return Contact::Medium;
-  if (t == typeid(TOscoloc2)) return Contact::Small;
-  return Contact::None;
+  for (const TContact& c : kContacts) {
+    if (*c.kind == t) return &c;
+  }
+  return nullptr;
 }
-
-constexpr int TakenByShip = TPrizeLife::TakenByShip;
 
 }  // namespace
 
@@ -71,8 +85,7 @@ void TRocket::Step(TCanvas& canvas, TList& list, int index) {
   }
 }
 
-void TRocket::CheckCollisions(TList& list) {
-  if (Health == ExplodingMark) return;
+std::array<platform::TPoint, 7> TRocket::Probes() const {
   const TIntPair v = HeadingVector(Frame, 32);
   const int hx = v.X / 2;
   const int hy = v.Y / 2;
@@ -80,7 +93,7 @@ void TRocket::CheckCollisions(TList& list) {
   const int cy = Y + 32;
   // Centre, nose and its two mirrors, then the same at half the distance.
   // The point straight behind is not tested.
-  const std::array<platform::TPoint, 7> probes = {{
+  return {{
       {cx, cy},
       {cx + v.X, cy + v.Y},
       {cx - v.X, cy + v.Y},
@@ -89,58 +102,46 @@ void TRocket::CheckCollisions(TList& list) {
       {cx - hx, cy + hy},
       {cx + hx, cy - hy},
   }};
+}
 
+void TRocket::CheckCollisions(TList& list) {
+  if (Health == ExplodingMark) return;
+  const std::array<platform::TPoint, 7> probes = Probes();
   const TProbeBox reach(probes);
+  // Neither the target's Exploding flag nor an earlier contact matters:
+  // every tick of contact counts, with every target touched.
   for (int i = 0; i < list.Count(); ++i) {
     TTor& e = *list[i];
     TRect bounds;
     e.GetBounds(bounds);
     if (!reach.MayHold(bounds)) continue;
-    const Contact kind = ContactKind(e);
-    if (kind == Contact::None) continue;
-    bool touching = false;
-    for (const auto& p : probes) {
-      if (PointInRect(p.X, p.Y, bounds)) {
-        touching = true;
-        break;
-      }
-    }
-    if (!touching) continue;
-
-    // Neither the target's Exploding flag nor an earlier contact matters:
-    // every tick of contact counts.
-    switch (kind) {
-      case Contact::Health:
-        e.Hit(TakenByShip, nullptr);
-        if (Health + 15 < MaxHealth) Health += 15;
-        Score += 5;
-        break;
-      case Contact::Weapon:
-        e.Hit(TakenByShip, nullptr);
-        if (WeaponLevel < 2) ++WeaponLevel;
-        Score += 10;
-        break;
-      case Contact::SuperShot:
-        e.Hit(TakenByShip, nullptr);
-        SuperShotTicks = 500;
-        Score += 15;
-        break;
-      case Contact::Large:
-        e.Hit(i, &list);
-        if (!Invulnerable) Health -= 15;
-        break;
-      case Contact::Medium:
-        e.Hit(i, &list);
-        if (!Invulnerable) Health -= 10;
-        break;
-      case Contact::Small:
-        e.Hit(i, &list);
-        if (!Invulnerable) Health -= 4;
-        break;
-      case Contact::None:
-        break;
-    }
+    const TContact* contact = ContactWith(e);
+    if (contact != nullptr && AnyPointInRect(probes, bounds)) Touch(e, *contact, i, list);
   }
+}
+
+void TRocket::Touch(TTor& e, const TContact& contact, int index, TList& list) {
+  if (contact.benefit == Benefit::None) {
+    e.Hit(index, &list);
+  } else {
+    e.Hit(TPrizeLife::TakenByShip, nullptr);
+  }
+  switch (contact.benefit) {
+    case Benefit::Health:
+      // Never to full health or above.
+      if (Health + 15 < MaxHealth) Health += 15;
+      break;
+    case Benefit::Weapon:
+      if (WeaponLevel < 2) ++WeaponLevel;
+      break;
+    case Benefit::SuperShot:
+      SuperShotTicks = 500;  // set again, not added
+      break;
+    case Benefit::None:
+      break;
+  }
+  if (!Invulnerable) Health -= contact.damage;
+  Score += contact.points;
 }
 
 void TRocket::FlyingTick(TCanvas& canvas) {
@@ -150,10 +151,10 @@ void TRocket::FlyingTick(TCanvas& canvas) {
   DY = step.Y;
 
   // The ship wraps where the rocks bounce.
-  if (X + DX + 64 < 0) X = 800;
-  if (X + DX - 64 > 800) X = -64;
-  if (Y + DY - 64 > 600) Y = -64;
-  if (Y + DY + 64 < 0) Y = 664;
+  if (X + DX + 64 < 0) X = kField.Width;
+  if (X + DX - 64 > kField.Width) X = -64;
+  if (Y + DY - 64 > kField.Height) Y = -64;
+  if (Y + DY + 64 < 0) Y = kField.Height + 64;
   X = Trunc(X + DX);
   Y = Trunc(Y + DY);
 
@@ -219,10 +220,7 @@ void TRocket::LeaveWreck() {
   ShipInPlay = false;
   BannerShowing = true;
 
-  auto banner = std::make_unique<TGameMessage>();
-  banner->Setup(0, X, Y, 0, 0, Image, nullptr);
-  banner->Kind = TGameMessage::ShipLost;
-  AddToScene(std::move(banner));
+  AddToScene(TGameMessage::Make(TGameMessage::ShipLost, X, Y, Image));
 
   MakeWreck(X, Y, Image);
   PlaySound(Sfx::Wreck);

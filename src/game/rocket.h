@@ -5,6 +5,7 @@
 namespace game {
 
 class TAnimate;
+struct TContact;
 
 // The player's ship. It reads no input: the pilots set its heading, speed,
 // energy and fire request before the scene steps it.
@@ -31,7 +32,11 @@ class TRocket : public TTor {
   static constexpr int FireMark = 55;
 
  private:
+  // The points tested against every rock and prize, each tick.
+  std::array<platform::TPoint, 7> Probes() const;
   void CheckCollisions(TList& list);
+  // What touching e does to it and to the ship; index is e's place in list.
+  void Touch(TTor& e, const TContact& contact, int index, TList& list);
   void FlyingTick(TCanvas& canvas);
   // Returns true once the last explosion cell has been drawn.
   bool ExplodingTick(TCanvas& canvas);

@@ -24,7 +24,9 @@ void AddLevelRocks(TAnimate& scene, int count, const TImage* atlas) {
 }
 
 TAnimate::TAnimate(TFrameTarget& targetCanvas, const TImage& background)
-    : BackBuffer(800, 600), Background(&background), TargetCanvas(&targetCanvas) {
+    : BackBuffer(kField.Width, kField.Height),
+      Background(&background),
+      TargetCanvas(&targetCanvas) {
   BackBuffer.TrackDamage();
 }
 
@@ -62,22 +64,17 @@ void TAnimate::RestoreBackdrop(TCanvas& canvas) {
   // since the last restore needs copying: the rest still is the backdrop.
   const TBitmap& backdrop = Background->Bitmap;
   const bool layered = PanelFirst();
-  if (backdrop.Stamp() != restoredFrom_ || layered != layered_) {
+  if (backdrop.Stamp() != restoredFrom_ || layered != panelLayer_.On()) {
     restoredFrom_ = backdrop.Stamp();
-    layered_ = layered;
-    if (layered_) StartPanelLayer();
+    if (layered) {
+      panelLayer_.Start(backdrop);
+    } else {
+      panelLayer_.Stop();
+    }
     BackBuffer.Damage().MarkAll();
   }
   Changed = BackBuffer.Damage();
-  const int strip = layered_ ? panelLayer_.Height() : 0;
-  for (const TRect& r : Changed.Rects()) {
-    // The panel's strip from the layer, the rest from the backdrop.
-    const int split = std::clamp(strip, r.Top, r.Bottom);
-    const TRect top{r.Left, r.Top, r.Right, split};
-    const TRect bottom{r.Left, split, r.Right, r.Bottom};
-    if (top.Height() > 0) canvas.CopyRect(top, panelLayer_, top);
-    if (bottom.Height() > 0) canvas.CopyRect(bottom, backdrop, bottom);
-  }
+  for (const TRect& r : Changed.Rects()) panelLayer_.Restore(canvas, r, backdrop);
   BackBuffer.Damage().Clear();
 }
 
@@ -88,38 +85,9 @@ bool TAnimate::PanelFirst() const {
          static_cast<const TSystemPanel*>(first)->Animate == this;
 }
 
-void TAnimate::StartPanelLayer() {
-  // The plain backdrop, no look drawn yet. From here on the layer's damage
-  // holds where its look drew.
-  const TBitmap& backdrop = Background->Bitmap;
-  panelLayer_.SetSize(backdrop.Width(), std::min(TSystemPanel::kStripHeight, backdrop.Height()));
-  panelLayer_.TrackDamage();
-  const TRect whole{0, 0, panelLayer_.Width(), panelLayer_.Height()};
-  TCanvas(panelLayer_).CopyRect(whole, backdrop, whole);
-  panelLayer_.Damage().Clear();
-  layerLook_ = {};
-}
-
-bool TAnimate::ShowsPanelLayer(const TSystemPanel& panel) const {
-  return stepping_ && layered_ && Objects.Count() > 0 && Objects[0] == &panel;
-}
-
-void TAnimate::ShowPanel(const TSystemPanel::TLook& look, TCanvas& canvas) {
-  // Unchanged, every pixel of it is on the field already: restored from the
-  // layer or left from before.
-  if (look == layerLook_) return;
-  // The old look comes off the layer and the new one goes on. The field
-  // takes every tile either look drew on; the panel steps first, so nothing
-  // else is on them yet this frame.
-  const TBitmap& backdrop = Background->Bitmap;
-  TCanvas layer(panelLayer_);
-  toField_ = panelLayer_.Damage();
-  for (const TRect& r : toField_.Rects()) layer.CopyRect(r, backdrop, r);
-  panelLayer_.Damage().Clear();
-  TSystemPanel::Draw(layer, look, nullptr);
-  toField_.Merge(panelLayer_.Damage());
-  for (const TRect& r : toField_.Rects()) canvas.CopyRect(r, panelLayer_, r);
-  layerLook_ = look;
+TPanelLayer* TAnimate::PanelLayerFor(const TSystemPanel& panel) {
+  const bool first = Objects.Count() > 0 && Objects[0] == &panel;
+  return stepping_ && panelLayer_.On() && first ? &panelLayer_ : nullptr;
 }
 
 void TAnimate::Add(std::unique_ptr<TTor> entity) { Objects.Add(std::move(entity)); }
@@ -134,20 +102,13 @@ void TAnimate::TrySpawnShip(const TImage* birthFrames, const TImage* atlas) {
   if (!spaceHeld && !DemoMode) return;
 
   if (Lives == 0) {
-    auto over = std::make_unique<TGameMessage>();
-    over->Setup(0, 0, 0, 0, 0, atlas, nullptr);
-    over->Kind = TGameMessage::GameOver;
-    Objects.Add(std::move(over));
+    Add(TGameMessage::Make(TGameMessage::GameOver, 0, 0, atlas));
     return;
   }
   if (Lives < 0 || BannerShowing || ShipInPlay || Ship != nullptr) return;
 
   ShipInPlay = true;
-  auto birth = std::make_unique<TBIRTH>();
-  birth->Setup(0, 300, 151, 0, 0, birthFrames, atlas);
-  birth->SetScene(this);
-  birth->CreateBuffer();
-  Add(std::move(birth));
+  AddShipBirth(*this, birthFrames, atlas);
 }
 
 void TAnimate::NextLevel(const TImage* atlas) {
@@ -164,10 +125,7 @@ void TAnimate::NextLevel(const TImage* atlas) {
   ShipInPlay = false;
   BannerShowing = true;
 
-  auto banner = std::make_unique<TGameMessage>();
-  banner->Setup(0, 100, 100, 0, 0, atlas, nullptr);
-  banner->Kind = TGameMessage::LevelCleared;
-  Objects.Add(std::move(banner));
+  Add(TGameMessage::Make(TGameMessage::LevelCleared, 100, 100, atlas));
 
   Randomize();
   LevelStarted = true;
@@ -190,7 +148,11 @@ void TAnimate::Reset(const TImage* atlas, const TImage* emptyPicture, const TIma
   Lives = 5;
   Ship = nullptr;
   ++GamesBegun;
+  OpenGame(atlas, emptyPicture, birthFrames);
+}
 
+void TAnimate::OpenGame(const TImage* atlas, const TImage* emptyPicture,
+                        const TImage* birthFrames) {
   auto title = std::make_unique<TTitle>();
   title->CreateBuffer();
   title->Setup(0, 150, 200, 0, 0, emptyPicture, birthFrames);
@@ -199,6 +161,8 @@ void TAnimate::Reset(const TImage* atlas, const TImage* emptyPicture, const TIma
 
   Randomize();
 
+  // Right after the opening timer, so that it is stepped first once the
+  // timer has gone.
   auto panel = std::make_unique<TSystemPanel>();
   panel->Setup(10, 200, 400, 0, 0, nullptr, nullptr);
   panel->Animate = this;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/panel.h"
+#include "game/panel_layer.h"
 #include "game/tor.h"
 #include "platform/backend.h"
 
@@ -31,6 +32,8 @@ class TAnimate {
   void TrySpawnShip(const TImage* birthFrames, const TImage* atlas);
   void NextLevel(const TImage* atlas);
   void Reset(const TImage* atlas, const TImage* emptyPicture, const TImage* birthFrames);
+  // A game's first entities: the opening timer, a reseed, the status panel.
+  void OpenGame(const TImage* atlas, const TImage* emptyPicture, const TImage* birthFrames);
 
   TRocket* Ship = nullptr;
   TBitmap BackBuffer;
@@ -47,29 +50,19 @@ class TAnimate {
   // What the last frame changed, handed on with it.
   platform::TDamage Changed;
 
-  // The panel layer: the top strip of the backdrop with the panel, but its
-  // bars, drawn on it. While the panel is the first entity, restoring the
-  // field from it equals restoring the backdrop and then drawing the panel,
-  // so a panel that shows the same as before is neither restored nor drawn
-  // again; only its two bars are. Off, the panel draws every frame like any
-  // other entity.
+  // Off, the status panel draws every frame like any other entity.
   bool PanelLayerAllowed = true;
-  // True while this frame's entities step and the panel is in the layer.
-  bool ShowsPanelLayer(const TSystemPanel& panel) const;
-  // Puts a changed look into the layer and onto the field under it.
-  void ShowPanel(const TSystemPanel::TLook& look, TCanvas& canvas);
+  // The layer the panel steps through: while this frame's entities step
+  // and the panel is first. Else null: the panel draws itself whole.
+  TPanelLayer* PanelLayerFor(const TSystemPanel& panel);
 
  private:
   void RestoreBackdrop(TCanvas& canvas);
   bool PanelFirst() const;
-  void StartPanelLayer();
 
   std::uint64_t restoredFrom_ = 0;  // the backdrop's stamp at the last restore
-  bool layered_ = false;            // the field is restored from the panel layer
   bool stepping_ = false;           // Render's entities are stepping
-  TBitmap panelLayer_;
-  TSystemPanel::TLook layerLook_;
-  platform::TDamage toField_;  // what a change of look copies to the field
+  TPanelLayer panelLayer_;
 };
 
 // A level's large rocks: all in the upper left, drifting left and down,

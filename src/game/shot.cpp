@@ -29,7 +29,7 @@ void TRoute::Step(TCanvas& canvas, TList& list, int index) {
   if (Active) canvas.LineTo(nextX, nextY);
 
   // The right and bottom limits keep a 16-pixel margin.
-  if (Y + DY < 0 || X + DX < 0 || X + DX + 16 > 800 || Y + DY + 16 > 600) {
+  if (Y + DY < 0 || X + DX < 0 || X + DX + 16 > kField.Width || Y + DY + 16 > kField.Height) {
     const auto self = list.Extract(index);
     return;
   }
@@ -47,14 +47,9 @@ void TRoute::Step(TCanvas& canvas, TList& list, int index) {
     TRect bounds;
     target.GetBounds(bounds);
     if (!reach.MayHold(bounds)) continue;
-    if (!Strikable(target)) continue;
-    for (const auto& p : probes) {
-      if (PointInRect(p.X, p.Y, bounds)) {
-        target.Hit(i, &list);
-        Active = false;
-        break;
-      }
-    }
+    if (!Strikable(target) || !AnyPointInRect(probes, bounds)) continue;
+    target.Hit(i, &list);
+    Active = false;
   }
 }
 

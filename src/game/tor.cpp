@@ -8,25 +8,16 @@
 
 namespace game {
 
-TList::~TList() {
-  for (TTor* entity : items_) delete entity;
-}
-
-void TList::Add(std::unique_ptr<TTor> entity) {
-  items_.push_back(entity.get());
-  (void)entity.release();
-}
-
 std::unique_ptr<TTor> TList::Extract(int index) {
   const auto it = items_.begin() + index;
-  std::unique_ptr<TTor> out(*it);
+  std::unique_ptr<TTor> out = std::move(*it);
   items_.erase(it);
   return out;
 }
 
 int TList::IndexOf(const TTor* entity) const {
   for (int i = 0; i < Count(); ++i) {
-    if (items_[static_cast<std::size_t>(i)] == entity) return i;
+    if (items_[static_cast<std::size_t>(i)].get() == entity) return i;
   }
   return -1;
 }
@@ -74,7 +65,7 @@ TRect TTor::FrameRect(int frame) const {
   return {left, top, left + Width, top + Height};
 }
 
-TRect TTor::ExplosionRect(int frame) { return ToRect(assets::kExplosion.cell(frame)); }
+TRect TTor::ExplosionRect(int frame) { return assets::kExplosion.cell(frame); }
 
 void TTor::DrawImage(TCanvas& canvas, const TRect& src, int x, int y, int w, int h) {
   if (Image == nullptr) return;
@@ -100,8 +91,8 @@ void TTor::MoveAndBounce() {
   if (std::fabs(DY) < 1) DY = 1;
   if (Y + DY < 0) DY = -DY;
   if (X + DX < 0) DX = -DX;
-  if (X + DX + Width > 800) DX = -DX;
-  if (Y + DY + Height > 600) DY = -DY;
+  if (X + DX + Width > kField.Width) DX = -DX;
+  if (Y + DY + Height > kField.Height) DY = -DY;
   Y = Trunc(Y + DY);
   X = Trunc(X + DX);
 }
@@ -152,6 +143,11 @@ void TTor::Hit(int, TList*) {
 void TTor::GetBounds(TRect& r) const { r = {X, Y, X + Width, Y + Height}; }
 
 void TTor::DropPrize() {
+  // Each draw is made only when the one before let it through: something
+  // drops with 700 in 1000; then health with 350 in 1000 (0.7 x 0.35 =
+  // 24.5 %), else super-shot with 250 (0.7 x 0.65 x 0.25 = 11.375 %), else
+  // weapon with 300 (0.7 x 0.65 x 0.75 x 0.3 = 10.2375 %); nothing in the
+  // other 53.8875 %.
   if (Random(1000) >= 700) return;
   std::unique_ptr<TPrizeLife> prize;
   if (Random(1000) < 350) {

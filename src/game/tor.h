@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/atlas.h"
+#include "game/angles.h"
 #include "game/globals.h"
 #include "game/random.h"
 #include "platform/bitmap.h"
@@ -28,26 +29,19 @@ class TTor;
 // it holds goes out of scope, at the end of its own Step.
 class TList {
  public:
-  TList() = default;
-  ~TList();
-  TList(const TList&) = delete;
-  TList& operator=(const TList&) = delete;
-
   int Count() const { return static_cast<int>(items_.size()); }
-  TTor* operator[](int index) const { return items_[static_cast<std::size_t>(index)]; }
-  void Add(std::unique_ptr<TTor> entity);
+  TTor* operator[](int index) const { return items_[static_cast<std::size_t>(index)].get(); }
+  void Add(std::unique_ptr<TTor> entity) { items_.push_back(std::move(entity)); }
   [[nodiscard]] std::unique_ptr<TTor> Extract(int index);
   // Index of the entity, or -1.
   int IndexOf(const TTor* entity) const;
 
  private:
-  // Owned. Plain pointers, so taking one out of the middle of a long list
-  // (a shot, a rock that split) moves the rest with one memmove.
-  std::vector<TTor*> items_;
+  std::vector<std::unique_ptr<TTor>> items_;
 };
 
-// An atlas or field rectangle as the canvas takes it.
-inline TRect ToRect(const assets::Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+// The play field: every position the game uses lies within it.
+inline constexpr platform::TSize kField{800, 600};
 
 // Drops the fraction, toward zero: how every position on the field moves.
 inline int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
@@ -159,6 +153,13 @@ class TProbeBox {
  private:
   int minX_, maxX_, minY_, maxY_;
 };
+
+// Strict, as PointInRect: a probe on an edge is outside.
+template <std::size_t N>
+bool AnyPointInRect(const std::array<platform::TPoint, N>& probes, const TRect& r) {
+  return std::any_of(probes.begin(), probes.end(),
+                     [&r](const platform::TPoint& p) { return PointInRect(p.X, p.Y, r); });
+}
 
 // A rock of any size, told by its class name: a class derived from a rock
 // is not one.

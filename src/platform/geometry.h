@@ -4,6 +4,7 @@
 
 namespace platform {
 
+// The program's one rectangle, from the atlas layout to the windows.
 // Left/Top inclusive, Right/Bottom exclusive, as the game's rectangles are written.
 struct TRect {
   int Left = 0;
@@ -11,8 +12,8 @@ struct TRect {
   int Right = 0;
   int Bottom = 0;
 
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
+  constexpr int Width() const { return Right - Left; }
+  constexpr int Height() const { return Bottom - Top; }
   bool operator==(const TRect&) const = default;
 };
 

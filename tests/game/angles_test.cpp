@@ -14,10 +14,11 @@ using game::TIntPair;
 
 class AnglesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  AnglesTest() {
     game::BuildCosTable();
     game::BuildSinTable();
   }
+  game::TGlobalsGuard globals;
 };
 
 TEST_F(AnglesTest, LookupsLagOneDegree) {

@@ -31,27 +31,28 @@ TEST_F(GameTest, OpeningChimesOnTickThreeAndReleasesOnTickSix) {
   EXPECT_EQ(Sounds(), std::vector<int>{2}) << "the birth's arc";
 }
 
-TEST_F(GameTest, OpeningReleasesAsManyRocksAsTheLevel) {
-  EmptyField();
-  Scene().Level = 4;
-  auto title = std::make_unique<game::TTitle>();
-  title->Setup(0, 150, 200, 0, 0, &form->Image5, &form->Image3);
-  title->Start(&Scene(), Atlas());
-  Add(std::move(title));
-  for (int tick = 0; tick < 6; ++tick) Render();
-  EXPECT_EQ(CountClass(Objects(), "TTor"), 4);
-}
-
+// Banners and opening timers alone on the field.
 class BannerTest : public GameTest {
  protected:
   BannerTest() { EmptyField(); }
   game::TGameMessage& AddBanner(int kind) {
-    auto banner = std::make_unique<game::TGameMessage>();
-    banner->Setup(0, 100, 100, 0, 0, Atlas(), nullptr);
-    banner->Kind = kind;
-    return Add(std::move(banner));
+    return Add(game::TGameMessage::Make(kind, 100, 100, Atlas()));
+  }
+  // As a new game makes it.
+  game::TTitle& AddTitle() {
+    auto title = std::make_unique<game::TTitle>();
+    title->Setup(0, 150, 200, 0, 0, &form->Image5, &form->Image3);
+    title->Start(&Scene(), Atlas());
+    return Add(std::move(title));
   }
 };
+
+TEST_F(BannerTest, OpeningReleasesAsManyRocksAsTheLevel) {
+  Scene().Level = 4;
+  AddTitle();
+  for (int tick = 0; tick < 6; ++tick) Render();
+  EXPECT_EQ(CountClass(Objects(), "TTor"), 4);
+}
 
 TEST_F(BannerTest, ShowsForSeventeenTicks) {
   for (int kind = 1; kind <= 3; ++kind) {
@@ -124,11 +125,9 @@ TEST_F(BannerTest, AShotCrossingTheBoxRestartsTheCount) {
     game::TTor* target = nullptr;
     const int* delta = nullptr;
     if (c.title) {
-      auto title = std::make_unique<game::TTitle>();
-      title->Setup(0, 150, 200, 0, 0, &form->Image5, &form->Image3);
-      title->Start(&Scene(), Atlas());
-      delta = &title->Delta;
-      target = &Add(std::move(title));
+      game::TTitle& title = AddTitle();
+      delta = &title.Delta;
+      target = &title;
     } else {
       game::TGameMessage& banner = AddBanner(game::TGameMessage::LevelCleared);
       delta = &banner.Delta;

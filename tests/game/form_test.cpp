@@ -425,10 +425,9 @@ TEST(PanelLayerTest, FramesEqualThoseOfAPanelDrawnEveryFrame) {
     long stripChanged = 0;            // pixels of the panel strip named changed
   };
   auto run = [](bool layer) {
-    game::TGlobalsGuard globals;
+    game::TGlobalsGuard globals{2024};
     platform::HeadlessBackend backend;
     gametest::FakeDialogs dialogs;
-    game::Rng().SetRunSeed(2024);
     game::TForm1 form(backend, &dialogs);
     form.Scene->PanelLayerAllowed = layer;
     form.Demo1Click();

@@ -45,9 +45,7 @@ struct FakeDialogs : game::TDialogs {
 // The real main window on the headless backend, with a fixed random seed.
 class GameTest : public ::testing::Test {
  protected:
-  GameTest() {
-    game::Rng().SetRunSeed(12345);
-    form = std::make_unique<game::TForm1>(backend, &dialogs);
+  GameTest() : form(std::make_unique<game::TForm1>(backend, &dialogs)) {
     backend.Recorder().TakePlays();
   }
 
@@ -104,7 +102,7 @@ class GameTest : public ::testing::Test {
   std::vector<int> Sounds() { return backend.Recorder().TakePlays(); }
   const platform::TBitmap& Frame() { return Scene().BackBuffer; }
 
-  game::TGlobalsGuard globals;  // first in, last out: outlives the window
+  game::TGlobalsGuard globals{12345};  // first in, last out: outlives the window
   platform::HeadlessBackend backend;
   FakeDialogs dialogs;
   std::unique_ptr<game::TForm1> form;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -44,14 +45,12 @@ TEST_F(PrizeTest, SetupByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto prize = c.make();
-    game::TRandom replay = game::Rng();
     prize->Setup(7, 10, 20, -1.5, -2.5, Atlas(), nullptr);
     EXPECT_EQ(prize->StripTop, c.stripTop);
     EXPECT_EQ(prize->Columns, 12);
     EXPECT_EQ(prize->Width, 32);
     EXPECT_EQ(prize->Height, 32);
     EXPECT_EQ(prize->Frame, 7);
-    EXPECT_EQ(prize->Lifetime, 195 + replay.Next(60));
     EXPECT_FALSE(prize->Collected);
     EXPECT_FALSE(prize->Exploding);
   }
@@ -66,6 +65,24 @@ TEST_F(PrizeTest, TurnsOneCellEveryThirdTick) {
     frames.push_back(prize.Frame);
   }
   EXPECT_EQ(frames, (std::vector<int>{10, 10, 11, 11, 11, 0, 0}));
+}
+
+// Left alone, a prize drifts for 197 to 256 ticks, any length in between,
+// and then bursts.
+TEST_F(PrizeTest, DriftsSevenToNineSecondsThenBursts) {
+  std::vector<TPrizeLife*> prizes;
+  for (int i = 0; i < 600; ++i) prizes.push_back(&AddPrize(100, 100));
+  std::vector<int> drifted(prizes.size(), 0);  // 0: not burst yet
+  for (int tick = 1; tick <= 300; ++tick) {
+    Render();
+    // A burst prize is soon gone: only the drifting ones are looked at.
+    for (std::size_t i = 0; i < prizes.size(); ++i) {
+      if (drifted[i] == 0 && prizes[i]->Exploding) drifted[i] = tick;
+    }
+  }
+  EXPECT_EQ(Objects().Count(), 0);
+  EXPECT_EQ(*std::min_element(drifted.begin(), drifted.end()), 197);
+  EXPECT_EQ(*std::max_element(drifted.begin(), drifted.end()), 256);
 }
 
 TEST_F(PrizeTest, ExpiresAfterItsLifetime) {

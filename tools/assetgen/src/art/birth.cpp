@@ -47,11 +47,11 @@ Glow rings(int frame, double dx, double dy) {
 
 Indexed makeBirth(const Indexed& backdrop, const Indexed& atlas, const Palette& pal) {
   const assets::Rect& src = assets::kBirthArea;
-  const int w = src.width(), h = src.height();
+  const int w = src.Width(), h = src.Height();
   Indexed out(w, h * assets::kBirthFrames, pal);
   for (int f = 0; f < assets::kBirthFrames; ++f)
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) out.at(x, f * h + y) = backdrop.at(src.left + x, src.top + y);
+      for (int x = 0; x < w; ++x) out.at(x, f * h + y) = backdrop.at(src.Left + x, src.Top + y);
 
   // The ship sprite's top-left in frame coordinates: centred on the birth area.
   const int shipX = w / 2 - 32, shipY = h / 2 - 32;

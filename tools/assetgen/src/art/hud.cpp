@@ -34,14 +34,14 @@ void drawDigits(Indexed& atlas, const Palette& pal) {
 
 void drawLevelLabel(Indexed& atlas, const Palette& pal) {
   const assets::Rect& r = assets::kLevelLabel;
-  Layer l(r.width(), r.height());
+  Layer l(r.Width(), r.Height());
   // The panel shows the label 1.25 times as tall, from screen row 15; the level digit's
   // letter ends on screen row 26. Label row 8 lands there, so the capitals end on it.
   const lettering::Ink ink = lettering::text("L E V E L #", 1, 1);
   const int baseline = 8;
   // Close to the right end, where the level number follows.
-  lettering::paint(l, ink, r.width() - ink.w - 3, baseline + 1 - ink.capH, lettering::panelStyle());
-  commit(atlas, pal, l, r.left, r.top);
+  lettering::paint(l, ink, r.Width() - ink.w - 3, baseline + 1 - ink.capH, lettering::panelStyle());
+  commit(atlas, pal, l, r.Left, r.Top);
 }
 
 // A framed caption, letters centred. topRow leaves rows at the top black where the wreck
@@ -49,7 +49,7 @@ void drawLevelLabel(Indexed& atlas, const Palette& pal) {
 // top, so a vertical stretch by 8/3 gives every unit the same height on screen.
 void drawBanner(Indexed& atlas, const Palette& pal, const assets::Rect& r, int topRow,
                 const std::string& words, int ux, int uy) {
-  const int w = r.width(), h = r.height() - topRow;
+  const int w = r.Width(), h = r.Height() - topRow;
   Layer l(w, h);
   paintThinFrame(l);
   const lettering::Ink ink = lettering::embolden(lettering::text(words, ux, uy), 1);
@@ -57,20 +57,20 @@ void drawBanner(Indexed& atlas, const Palette& pal, const assets::Rect& r, int t
   int y0 = topRow + (h - ink.capH) / 2;
   y0 += (uy - y0 % uy) % uy;
   lettering::paint(l, ink, x0, y0 - topRow, lettering::bannerStyle());
-  commit(atlas, pal, l, r.left, r.top + topRow);
+  commit(atlas, pal, l, r.Left, r.Top + topRow);
 }
 
 void drawSpeedLabel(Indexed& atlas, const Palette& pal) {
   const assets::Rect& r = assets::kSpeedLabel;
-  const int topRow = assets::kWreckStripBottom - r.top;
-  const int w = r.width(), h = r.height() - topRow;
+  const int topRow = assets::kWreckStripBottom - r.Top;
+  const int w = r.Width(), h = r.Height() - topRow;
   Layer l(w, h);
   paintThinFrame(l);
   // The panel shrinks this label; find where the gear digit lands in label pixels.
   const assets::Rect& on = assets::kSpeedLabelOnPanel;
-  const double toSrc = static_cast<double>(r.width()) / on.width();
-  const double digitL = (assets::kGearDigitLeft - on.left) * toSrc;
-  const double digitR = (assets::kGearDigitRight - on.left) * toSrc;
+  const double toSrc = static_cast<double>(r.Width()) / on.Width();
+  const double digitL = (assets::kGearDigitLeft - on.Left) * toSrc;
+  const double digitR = (assets::kGearDigitRight - on.Left) * toSrc;
   // Brackets just outside the digit, two pixels clear of it.
   const int leftInner = static_cast<int>(std::floor(digitL)) - 2;
   const int rightInner = static_cast<int>(std::ceil(digitR)) + 2;
@@ -89,7 +89,7 @@ void drawSpeedLabel(Indexed& atlas, const Palette& pal) {
   const int roomL = 6, roomR = leftInner - 10;
   lettering::paint(l, ink, roomL + (roomR - roomL - ink.w) / 2, (h - ink.h) / 2,
                    lettering::panelStyle());
-  commit(atlas, pal, l, r.left, r.top + topRow);
+  commit(atlas, pal, l, r.Left, r.Top + topRow);
 }
 
 }  // namespace
@@ -102,6 +102,6 @@ void drawHud(Indexed& atlas, const Palette& pal) {
   drawBanner(atlas, pal, assets::kBannerProblems, 0, "Problems?", 3, 2);
   drawBanner(atlas, pal, assets::kBannerGoodLuck, 0, "Good Luck!", 2, 2);
   drawBanner(atlas, pal, assets::kBannerTheEnd,
-             assets::kWreckStripBottom - assets::kBannerTheEnd.top, "The End...", 3, 3);
+             assets::kWreckStripBottom - assets::kBannerTheEnd.Top, "The End...", 3, 3);
   drawSpeedLabel(atlas, pal);
 }
