@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/asset_files.h"
+#include "assets/sound_measure.h"
 
 using asset_files::Bmp;
 using asset_files::Rgb;
@@ -529,16 +530,16 @@ TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TenEffects, AssetSoundFormat,
-                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16, 0.3},
-                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16, 0.7},
-                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16, 0.7},
-                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18, 0.7},
-                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16, 0.6},
-                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16, 0.35},
-                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16, 0.7},
+                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16, 0.15},
+                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16, 0.3},
+                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16, 0.35},
+                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18, 0.4},
+                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16, 0.3},
+                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16, 0.2},
+                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16, 0.35},
                                          SoundCase{"7_turn.wav", 22050, 8, 0.89, 16, 0.7},
-                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16, 0.7},
-                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16, 0.7}),
+                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16, 0.45},
+                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16, 0.28}),
                          [](const auto& info) { return "effect" + std::to_string(info.index); });
 
 double peakOf(const std::vector<double>& s) {
@@ -605,6 +606,27 @@ TEST(AssetSounds, LevelsFollowTheRole) {
   EXPECT_NEAR(dbBelow(large, small), 6.0, 1.0);
   EXPECT_GE(dbBelow(large, shot), 6.0) << "the shot plays most often";
   EXPECT_LE(dbBelow(large, shot), 8.0);
+}
+
+TEST(AssetSounds, LoudnessThroughASmallSpeakerFollowsWhatMatters) {
+  // Losing the ship above a large rock, above the level chime, above a prize.
+  auto loudness = [](const char* f) {
+    const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + f));
+    return sound_measure::loudnessThroughSmallSpeaker(w.samples, w.sampleRate);
+  };
+  const char* kOrder[] = {"8_wreck.wav", "3_explode_large.wav", "1_level.wav", "9_prize.wav"};
+  for (int i = 0; i + 1 < 4; ++i)
+    EXPECT_GE(loudness(kOrder[i]), loudness(kOrder[i + 1])) << kOrder[i] << " vs " << kOrder[i + 1];
+}
+
+TEST(AssetSounds, WreckWeighsWhereASmallSpeakerCanPlayIt) {
+  const Wav w = asset_files::readWav(assetPath("sounds/8_wreck.wav"));
+  using sound_measure::energyShareAbove;
+  EXPECT_GT(energyShareAbove(w.samples, w.sampleRate, 80), 0.9) << "rumble under 80 Hz";
+  EXPECT_GT(energyShareAbove(w.samples, w.sampleRate, 150) -
+                energyShareAbove(w.samples, w.sampleRate, 600),
+            0.4)
+      << "too little between 150 and 600 Hz";
 }
 
 TEST(AssetSounds, AreAllDifferent) {
