@@ -64,4 +64,9 @@ constexpr Rect kBirthArea{300, 151, 460, 309};
 constexpr int kBirthFrames = 9;
 constexpr int kBirthBorder = 4;  // untouched so the frame edges match the backdrop
 
+// The About picture's dark corner under the notice and the web address, to the picture's
+// right and bottom edges; the labels keep 8 px inside it.
+constexpr int kAboutPanelLeft = 208, kAboutPanelTop = 315;
+constexpr int kAboutPanelMargin = 8;
+
 }  // namespace assets

@@ -120,8 +120,9 @@ TEST(AssetAboutPicture, UsesBlackForAboutATenthAndNeverWhite) {
 
 TEST(AssetAboutPicture, LabelCornerIsDarkBlue) {
   const Bmp& b = picture("about.bmp");
+  // Wide enough for both labels with 8 px to spare, from x 216 and row 323.
   for (int y = 318; y < 370; y += 3)
-    for (int x = 324; x < 585; x += 3) {
+    for (int x = 211; x < 585; x += 3) {
       const Rgb c = b.colour(x, y);
       ASSERT_GT(c.b, c.r + 15) << x << "," << y;
       ASSERT_GT(c.b, c.g + 10) << x << "," << y;
@@ -204,12 +205,11 @@ struct Legibility {
   double maxShareDark48;  // pixels with every channel below 48: a dark fringe
 };
 
-TEST(AssetSprites, RocksAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
+TEST(AssetSprites, RocksAndPrizesAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
   const Legibility kCases[] = {
-      {kKeyedStrips[1], 85, 0.05, 1.0},
-      {kKeyedStrips[2], 85, 0.05, 1.0},
-      {kKeyedStrips[3], 85, 0.05, 1.0},
-      {kKeyedStrips[4], 0, 1.0, 0.02},
+      {kKeyedStrips[1], 85, 0.05, 1.0},  {kKeyedStrips[2], 85, 0.05, 1.0},
+      {kKeyedStrips[3], 85, 0.05, 1.0},  {kKeyedStrips[4], 0, 1.0, 0.02},
+      {kKeyedStrips[11], 85, 0.05, 1.0}, {kKeyedStrips[12], 85, 0.05, 1.0},
   };
   for (const Legibility& c : kCases) {
     double sum = 0;
@@ -230,6 +230,44 @@ TEST(AssetSprites, RocksAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
     EXPECT_GE(sum / drawn, c.minMeanLuma) << c.strip.name;
     EXPECT_LE(static_cast<double>(below20) / drawn, c.maxShareLuma20) << c.strip.name;
     EXPECT_LE(static_cast<double>(dark) / drawn, c.maxShareDark48) << c.strip.name;
+  }
+}
+
+TEST(AssetSprites, WeaponPrizeFillsAboutHalfItsCell) {
+  const Strip& weapon = kKeyedStrips[11];
+  int drawn = 0;
+  for (int n = 0; n < weapon.frames; ++n) drawn += nonBlackIn(atlas(), cell(weapon, n));
+  const double share = static_cast<double>(drawn) / (weapon.frames * weapon.size * weapon.size);
+  EXPECT_GT(share, 0.4);
+  EXPECT_LT(share, 0.6);
+}
+
+TEST(AssetSprites, ExplosionIsWideAtOnceAndSolidNotAMesh) {
+  const Strip& blast = kKeyedStrips[4];
+  for (int n = 1; n <= 3; ++n) {
+    const Rect r = cell(blast, n);
+    int left = r.right, right = r.left, top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (atlas().at(x, y) != 0)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+          bottom = std::max(bottom, y);
+    EXPECT_GE(right - left + 1, 56) << "frame " << n;
+    EXPECT_LE(right - left + 1, 60) << "frame " << n;
+    EXPECT_GE(bottom - top + 1, 56) << "frame " << n;
+    EXPECT_LE(bottom - top + 1, 60) << "frame " << n;
+  }
+  // A screen door: 2 x 2 squares drawn on one diagonal only.
+  for (int n = 0; n < blast.frames; ++n) {
+    const Rect r = cell(blast, n);
+    int checkers = 0;
+    for (int y = r.top; y + 1 < r.bottom; ++y)
+      for (int x = r.left; x + 1 < r.right; ++x) {
+        const bool a = atlas().at(x, y) != 0, b = atlas().at(x + 1, y) != 0,
+                   c = atlas().at(x, y + 1) != 0, d = atlas().at(x + 1, y + 1) != 0;
+        checkers += a == d && b == c && a != b;
+      }
+    EXPECT_LT(checkers, nonBlackIn(atlas(), r) / 50) << "frame " << n;
   }
 }
 
