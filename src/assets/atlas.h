@@ -46,6 +46,7 @@ constexpr DigitRows kLevelDigitRows{938, 958};
 constexpr DigitRows kScoreDigitRows{942, 962};
 constexpr DigitRows kGearDigitRows{942, 961};
 constexpr Rect kLevelLabel{164, 942, 240, 958};
+constexpr Rect kLevelLabelOnPanel{650, 15, 750, 35};  // stretched 100/76 wide, 20/16 tall
 constexpr Rect kBannerProblems{0, 1032, 192, 1086};
 constexpr Rect kBannerGoodLuck{192, 1032, 320, 1086};
 constexpr Rect kBannerTheEnd{0, 1309, 127, 1339};

@@ -101,7 +101,7 @@ void TSystemPanel::Draw(TCanvas& canvas, const TLook& look, const TBars* bars) {
 
   if (bars != nullptr) DrawBars(canvas, *bars);
 
-  canvas.CopyRect({650, 15, 750, 35}, atlas, ToRect(assets::kLevelLabel));
+  canvas.CopyRect(ToRect(assets::kLevelLabelOnPanel), atlas, ToRect(assets::kLevelLabel));
 
   // One cell for levels 1 to 9; from 10 on two cells centred on the same place.
   const int level = look.Level;

@@ -317,6 +317,33 @@ TEST(AssetPanelGlyphs, LevelLabelHasGreenInkAndNothingSpillsIntoItsWindow) {
       << "explosion cells reach the label window";
 }
 
+TEST(AssetPanelGlyphs, LevelLabelStrokesAreTwoScreenPixelsAfterTheStretch) {
+  // The panel shows (164,942)-(240,958) on 100 x 20 screen pixels, each screen pixel showing
+  // the source pixel its position truncates to. A stroke's cross-section, a run of at most
+  // three pixels, must come out exactly two pixels either way.
+  auto ink = [](int sx, int sy) {
+    return isGreenInk(atlas().colour(164 + sx * 76 / 100, 942 + sy * 16 / 20));
+  };
+  std::vector<int> runs;
+  auto collect = [&](int outer, int inner, bool across) {
+    for (int o = 0; o < outer; ++o) {
+      int run = 0;
+      for (int i = 0; i <= inner; ++i) {
+        const bool on = i < inner && (across ? ink(i, o) : ink(o, i));
+        if (on) ++run;
+        if (!on && run > 0) runs.push_back(run), run = 0;
+      }
+    }
+  };
+  collect(20, 100, true);
+  collect(100, 20, false);
+  ASSERT_FALSE(runs.empty());
+  for (int run : runs)
+    if (run <= 3) {
+      EXPECT_EQ(run, 2);
+    }
+}
+
 TEST(AssetPanelGlyphs, RowsBelowTheDigitsAreBlack) {
   EXPECT_EQ(nonBlackIn(atlas(), {0, 958, 192, 978}), 0);
 }
