@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "assets/atlas.h"
 #include "assets/embedded.h"
 #include "platform/input.h"
 #include "platform/program_directory.h"
@@ -19,6 +20,8 @@ constexpr platform::TColor kYellow = platform::RGB(255, 255, 0);
 // Both labels end at the picture's dark corner's right edge (the designed
 // 329 + 247 and 431 + 145); a caption longer than its place grows leftwards.
 constexpr int kLabelsRight = 576;
+constexpr int kSmallestLink = 9;
+constexpr int kLabelsLeft = assets::kAboutPanelLeft + assets::kAboutPanelMargin;
 
 bool IsSchemeChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -82,7 +85,12 @@ TAboutBox::TAboutBox(platform::Backend& backend, const TColorScheme& scheme)
 
   LinkLabel.Caption = WithoutScheme(HomePage());
   LinkLabel.URL = WithScheme(HomePage());
-  const int linkWidth = backend.TextExtent(LinkLabel.Caption, LinkLabel.Font).Width;
+  // An address too long for the dark corner is set smaller rather than run out over the stars.
+  int linkWidth = backend.TextExtent(LinkLabel.Caption, LinkLabel.Font).Width;
+  while (linkWidth > kLabelsRight - kLabelsLeft && LinkLabel.Font.PixelHeight > kSmallestLink) {
+    --LinkLabel.Font.PixelHeight;
+    linkWidth = backend.TextExtent(LinkLabel.Caption, LinkLabel.Font).Width;
+  }
   const int linkLeft = std::min(431, kLabelsRight - linkWidth);
   LinkLabel.Bounds = {linkLeft, 342, linkLeft + linkWidth, 362};
 

@@ -45,6 +45,7 @@ constexpr DigitRows kLevelDigitRows{938, 958};
 constexpr DigitRows kScoreDigitRows{942, 962};
 constexpr DigitRows kGearDigitRows{942, 961};
 constexpr Rect kLevelLabel{164, 942, 240, 958};
+constexpr Rect kLevelLabelOnPanel{650, 15, 750, 35};  // stretched 100/76 wide, 20/16 tall
 constexpr Rect kBannerProblems{0, 1032, 192, 1086};
 constexpr Rect kBannerGoodLuck{192, 1032, 320, 1086};
 constexpr Rect kBannerTheEnd{0, 1309, 127, 1339};
@@ -62,5 +63,10 @@ constexpr int kWreckStripBottom = 1312;
 constexpr Rect kBirthArea{300, 151, 460, 309};
 constexpr int kBirthFrames = 9;
 constexpr int kBirthBorder = 4;  // untouched so the frame edges match the backdrop
+
+// The About picture's dark corner under the notice and the web address, to the picture's
+// right and bottom edges; the labels keep 8 px inside it.
+constexpr int kAboutPanelLeft = 208, kAboutPanelTop = 315;
+constexpr int kAboutPanelMargin = 8;
 
 }  // namespace assets

@@ -46,7 +46,6 @@ void Bar(TCanvas& canvas, platform::TColor color, int y, int length) {
 }
 
 // Where the parts after the bars stand on the field.
-constexpr TRect kLevelLabelOnPanel{650, 15, 750, 35};
 constexpr int kLevelDigitLeft = 755;  // levels 10 and on: two cells centred there
 constexpr int kScoreCentre = 540;     // the score's digits are centred on it
 constexpr int kMaxScoreDigits = std::numeric_limits<int>::digits10 + 1;
@@ -56,7 +55,7 @@ constexpr int kMaxScoreDigits = std::numeric_limits<int>::digits10 + 1;
 constexpr int kAfterBarsLeft = assets::kSpeedLabelOnPanel.Left;
 static_assert(assets::kGearDigitLeft >= kAfterBarsLeft &&
               kScoreCentre - 8 * kMaxScoreDigits >= kAfterBarsLeft &&
-              kLevelLabelOnPanel.Left >= kAfterBarsLeft);
+              assets::kLevelLabelOnPanel.Left >= kAfterBarsLeft);
 
 }  // namespace
 
@@ -106,7 +105,7 @@ void TSystemPanel::Draw(TCanvas& canvas, const TLook& look, const TBars* bars) {
 
   if (bars != nullptr) DrawBars(canvas, *bars);
 
-  canvas.CopyRect(kLevelLabelOnPanel, atlas, assets::kLevelLabel);
+  canvas.CopyRect(assets::kLevelLabelOnPanel, atlas, assets::kLevelLabel);
 
   // One cell for levels 1 to 9; from 10 on two cells centred on the same place.
   const int level = look.Level;

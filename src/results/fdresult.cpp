@@ -86,9 +86,10 @@ TfdResult::TfdResult(platform::Backend* backend, std::string scoreFile)
   StringGrid1.DefaultRowHeight = 21;
   StringGrid1.FixedRows = 1;
   StringGrid1.Color = colors::Black;
-  StringGrid1.FixedColor = colors::BtnFace;
+  StringGrid1.FixedColor = colors::DarkFace;
   StringGrid1.Font = {13, true, false};
   StringGrid1.FontColor = colors::Yellow;
+  StringGrid1.ColRightAligned = {false, true};
   StringGrid1.FixedHorzLine = true;
   StringGrid1.FixedVertLine = false;
   StringGrid1.HorzLine = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assets/asset_files.h"
+#include "assets/sound_measure.h"
 
 using asset_files::Bmp;
 using asset_files::Rgb;
@@ -119,8 +120,9 @@ TEST(AssetAboutPicture, UsesBlackForAboutATenthAndNeverWhite) {
 
 TEST(AssetAboutPicture, LabelCornerIsDarkBlue) {
   const Bmp& b = picture("about.bmp");
+  // Wide enough for both labels with 8 px to spare, from x 216 and row 323.
   for (int y = 318; y < 370; y += 3)
-    for (int x = 324; x < 585; x += 3) {
+    for (int x = 211; x < 585; x += 3) {
       const Rgb c = b.colour(x, y);
       ASSERT_GT(c.b, c.r + 15) << x << "," << y;
       ASSERT_GT(c.b, c.g + 10) << x << "," << y;
@@ -203,12 +205,11 @@ struct Legibility {
   double maxShareDark48;  // pixels with every channel below 48: a dark fringe
 };
 
-TEST(AssetSprites, RocksAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
+TEST(AssetSprites, RocksAndPrizesAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
   const Legibility kCases[] = {
-      {kKeyedStrips[1], 85, 0.05, 1.0},
-      {kKeyedStrips[2], 85, 0.05, 1.0},
-      {kKeyedStrips[3], 85, 0.05, 1.0},
-      {kKeyedStrips[4], 0, 1.0, 0.02},
+      {kKeyedStrips[1], 85, 0.05, 1.0},  {kKeyedStrips[2], 85, 0.05, 1.0},
+      {kKeyedStrips[3], 85, 0.05, 1.0},  {kKeyedStrips[4], 0, 1.0, 0.02},
+      {kKeyedStrips[11], 85, 0.05, 1.0}, {kKeyedStrips[12], 85, 0.05, 1.0},
   };
   for (const Legibility& c : kCases) {
     double sum = 0;
@@ -229,6 +230,44 @@ TEST(AssetSprites, RocksAreBrightEnoughToFollowAndNoStripHasADarkFringe) {
     EXPECT_GE(sum / drawn, c.minMeanLuma) << c.strip.name;
     EXPECT_LE(static_cast<double>(below20) / drawn, c.maxShareLuma20) << c.strip.name;
     EXPECT_LE(static_cast<double>(dark) / drawn, c.maxShareDark48) << c.strip.name;
+  }
+}
+
+TEST(AssetSprites, WeaponPrizeFillsAboutHalfItsCell) {
+  const Strip& weapon = kKeyedStrips[11];
+  int drawn = 0;
+  for (int n = 0; n < weapon.frames; ++n) drawn += nonBlackIn(atlas(), cell(weapon, n));
+  const double share = static_cast<double>(drawn) / (weapon.frames * weapon.size * weapon.size);
+  EXPECT_GT(share, 0.4);
+  EXPECT_LT(share, 0.6);
+}
+
+TEST(AssetSprites, ExplosionIsWideAtOnceAndSolidNotAMesh) {
+  const Strip& blast = kKeyedStrips[4];
+  for (int n = 1; n <= 3; ++n) {
+    const Rect r = cell(blast, n);
+    int left = r.right, right = r.left, top = r.bottom, bottom = r.top;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (atlas().at(x, y) != 0)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+          bottom = std::max(bottom, y);
+    EXPECT_GE(right - left + 1, 56) << "frame " << n;
+    EXPECT_LE(right - left + 1, 60) << "frame " << n;
+    EXPECT_GE(bottom - top + 1, 56) << "frame " << n;
+    EXPECT_LE(bottom - top + 1, 60) << "frame " << n;
+  }
+  // A screen door: 2 x 2 squares drawn on one diagonal only.
+  for (int n = 0; n < blast.frames; ++n) {
+    const Rect r = cell(blast, n);
+    int checkers = 0;
+    for (int y = r.top; y + 1 < r.bottom; ++y)
+      for (int x = r.left; x + 1 < r.right; ++x) {
+        const bool a = atlas().at(x, y) != 0, b = atlas().at(x + 1, y) != 0,
+                   c = atlas().at(x, y + 1) != 0, d = atlas().at(x + 1, y + 1) != 0;
+        checkers += a == d && b == c && a != b;
+      }
+    EXPECT_LT(checkers, nonBlackIn(atlas(), r) / 50) << "frame " << n;
   }
 }
 
@@ -276,6 +315,33 @@ TEST(AssetPanelGlyphs, LevelLabelHasGreenInkAndNothingSpillsIntoItsWindow) {
   EXPECT_GT(greenIn(atlas(), {164, 942, 240, 958}), 30);
   EXPECT_EQ(nonBlackIn(atlas(), {164, 942, 240, 944}), 0)
       << "explosion cells reach the label window";
+}
+
+TEST(AssetPanelGlyphs, LevelLabelStrokesAreTwoScreenPixelsAfterTheStretch) {
+  // The panel shows (164,942)-(240,958) on 100 x 20 screen pixels, each screen pixel showing
+  // the source pixel its position truncates to. A stroke's cross-section, a run of at most
+  // three pixels, must come out exactly two pixels either way.
+  auto ink = [](int sx, int sy) {
+    return isGreenInk(atlas().colour(164 + sx * 76 / 100, 942 + sy * 16 / 20));
+  };
+  std::vector<int> runs;
+  auto collect = [&](int outer, int inner, bool across) {
+    for (int o = 0; o < outer; ++o) {
+      int run = 0;
+      for (int i = 0; i <= inner; ++i) {
+        const bool on = i < inner && (across ? ink(i, o) : ink(o, i));
+        if (on) ++run;
+        if (!on && run > 0) runs.push_back(run), run = 0;
+      }
+    }
+  };
+  collect(20, 100, true);
+  collect(100, 20, false);
+  ASSERT_FALSE(runs.empty());
+  for (int run : runs)
+    if (run <= 3) {
+      EXPECT_EQ(run, 2);
+    }
 }
 
 TEST(AssetPanelGlyphs, RowsBelowTheDigitsAreBlack) {
@@ -529,16 +595,16 @@ TEST_P(AssetSoundFormat, IsLoudButUnclippedFadesAtBothEndsAndFrontLoaded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TenEffects, AssetSoundFormat,
-                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16, 0.3},
-                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16, 0.7},
-                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16, 0.7},
-                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18, 0.7},
-                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16, 0.6},
-                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16, 0.35},
-                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16, 0.7},
+                         testing::Values(SoundCase{"0_shot.wav", 11025, 16, 1.10, 16, 0.15},
+                                         SoundCase{"1_level.wav", 11025, 16, 3.02, 16, 0.3},
+                                         SoundCase{"2_arc.wav", 11025, 16, 2.46, 16, 0.35},
+                                         SoundCase{"3_explode_large.wav", 11025, 8, 3.16, 18, 0.4},
+                                         SoundCase{"4_explode_medium.wav", 11025, 8, 1.00, 16, 0.3},
+                                         SoundCase{"5_explode_small.wav", 11025, 8, 0.76, 16, 0.2},
+                                         SoundCase{"6_thrust.wav", 11025, 8, 1.35, 16, 0.35},
                                          SoundCase{"7_turn.wav", 22050, 8, 0.89, 16, 0.7},
-                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16, 0.7},
-                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16, 0.7}),
+                                         SoundCase{"8_wreck.wav", 22050, 16, 1.92, 16, 0.45},
+                                         SoundCase{"9_prize.wav", 11025, 8, 0.87, 16, 0.28}),
                          [](const auto& info) { return "effect" + std::to_string(info.index); });
 
 double peakOf(const std::vector<double>& s) {
@@ -605,6 +671,27 @@ TEST(AssetSounds, LevelsFollowTheRole) {
   EXPECT_NEAR(dbBelow(large, small), 6.0, 1.0);
   EXPECT_GE(dbBelow(large, shot), 6.0) << "the shot plays most often";
   EXPECT_LE(dbBelow(large, shot), 8.0);
+}
+
+TEST(AssetSounds, LoudnessThroughASmallSpeakerFollowsWhatMatters) {
+  // Losing the ship above a large rock, above the level chime, above a prize.
+  auto loudness = [](const char* f) {
+    const Wav w = asset_files::readWav(assetPath(std::string("sounds/") + f));
+    return sound_measure::loudnessThroughSmallSpeaker(w.samples, w.sampleRate);
+  };
+  const char* kOrder[] = {"8_wreck.wav", "3_explode_large.wav", "1_level.wav", "9_prize.wav"};
+  for (int i = 0; i + 1 < 4; ++i)
+    EXPECT_GE(loudness(kOrder[i]), loudness(kOrder[i + 1])) << kOrder[i] << " vs " << kOrder[i + 1];
+}
+
+TEST(AssetSounds, WreckWeighsWhereASmallSpeakerCanPlayIt) {
+  const Wav w = asset_files::readWav(assetPath("sounds/8_wreck.wav"));
+  using sound_measure::energyShareAbove;
+  EXPECT_GT(energyShareAbove(w.samples, w.sampleRate, 80), 0.9) << "rumble under 80 Hz";
+  EXPECT_GT(energyShareAbove(w.samples, w.sampleRate, 150) -
+                energyShareAbove(w.samples, w.sampleRate, 600),
+            0.4)
+      << "too little between 150 and 600 Hz";
 }
 
 TEST(AssetSounds, AreAllDifferent) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/mix_limit.h"
 #include "platform/sdl/mixer_volume.h"
 #include "platform/sdl/sdl_audio.h"
 
@@ -32,6 +33,34 @@ INSTANTIATE_TEST_SUITE_P(Table, MixerVolumeTest,
                                          VolumeCase{-6000, 0}, VolumeCase{-10000, 0},
                                          // Out of range values are held to the scale's ends.
                                          VolumeCase{500, 128}, VolumeCase{-20000, 0}));
+
+TEST(MixLimit, PassesOrdinaryLevelsAndBendsPilesBelowFullScale) {
+  for (double x : {0.0, 0.1, -0.3, 0.5, -0.5}) EXPECT_DOUBLE_EQ(SoftLimit(x), x);
+  double last = 0.5;
+  for (double x = 0.51; x < 6; x += 0.01) {
+    const double y = SoftLimit(x);
+    ASSERT_GT(y, last) << x;
+    ASSERT_LT(y, 1.0) << x;
+    EXPECT_DOUBLE_EQ(SoftLimit(-x), -y);
+    last = y;
+  }
+  // Slope one at the knee: no corner where the bend starts.
+  EXPECT_NEAR((SoftLimit(0.5 + 1e-6) - 0.5) / 1e-6, 1.0, 1e-3);
+}
+
+TEST(MixLimit, HeadroomAndMakeUpGiveTheRecordingBackUnclipped) {
+  std::vector<std::int16_t> s = {0, 1000, -1000, 16000, -16000, 32767, -32768};
+  const std::vector<std::int16_t> original = s;
+  MakeHeadroom(s);
+  EXPECT_EQ(s[1], 250);
+  EXPECT_EQ(s[6], -8192);
+  // Four full-scale copies fit into the mix without the mixer's clip.
+  EXPECT_LE(4 * s[5], 32767);
+  LimitMix(s);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_NEAR(s[i], original[i], 4) << i;
+  EXPECT_GT(s[5], 24000);
+  EXPECT_LT(s[5], 32767);
+}
 
 // A mono 16-bit recording of `seconds` of a quiet tone, as a RIFF image.
 std::vector<std::uint8_t> MakeWave(double seconds) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -322,7 +324,7 @@ TEST_F(BestPlayersTest, RendersTheDialog) {
   EXPECT_GT(reasonPixels, 50);
   // The header row is grey, the name box white, the field black, the button's
   // picture at its place.
-  EXPECT_EQ(client.Pixel(24 + 140, 51), platform::widgets::colors::BtnFace);
+  EXPECT_EQ(client.Pixel(24 + 140, 51), platform::widgets::colors::DarkFace);
   EXPECT_EQ(client.Pixel(200, 25 + 3), platform::widgets::colors::White);
   EXPECT_EQ(client.Pixel(100, 280), platform::widgets::colors::Black);
   EXPECT_EQ(client.Pixel(85, 307), d.SpeedButton1.Glyph.Pixel(0, 0));
@@ -332,6 +334,48 @@ TEST_F(BestPlayersTest, RendersTheDialog) {
       yellow += client.Pixel(x, y) == platform::widgets::colors::Yellow;
   }
   EXPECT_GT(yellow, 20);  // "Bob" in the first row
+  // Scores are set flush right in their column, so their digits line up.
+  auto yellowIn = [&](int x0, int x1) {
+    int n = 0;
+    for (int y = 49 + 22; y < 49 + 44; ++y)
+      for (int x = x0; x < x1; ++x) n += client.Pixel(x, y) == platform::widgets::colors::Yellow;
+    return n;
+  };
+  EXPECT_EQ(yellowIn(22 + 154, 22 + 154 + 25), 0);
+  EXPECT_GT(yellowIn(22 + 154 + 30, 22 + 154 + 55), 10);
+}
+
+// The contrast of text against its ground, as the web's accessibility rules reckon it.
+double Contrast(platform::TColor a, platform::TColor b) {
+  auto luminance = [](platform::TColor c) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+      const double v = ((c >> (8 * i)) & 0xFF) / 255.0;
+      sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(BestPlayersTest, EveryTextReadsAgainstItsGround) {
+  namespace colors = platform::widgets::colors;
+  // Shown only: the header row and the disabled name box with the score prompt.
+  TfdResult& d = Open(0, Stored({{"Bob", "300"}}));
+  platform::TBitmap client(260, 352);
+  d.Paint(client);
+  const platform::TColor header = client.Pixel(24 + 140, 51);
+  const platform::TColor box = client.Pixel(200, 25 + 3);
+  EXPECT_EQ(header, d.StringGrid1.FixedColor);
+  EXPECT_EQ(box, colors::DarkFace);
+  EXPECT_GE(Contrast(d.StringGrid1.FontColor, header), 4.5) << "header text";
+  EXPECT_GE(Contrast(colors::DarkFaceText, box), 4.5) << "disabled name box";
+  EXPECT_GE(Contrast(d.StringGrid1.FontColor, d.StringGrid1.Color), 4.5) << "table";
+  // The drop-down list: yellow names on black, the picked one on the dark face.
+  EXPECT_GE(Contrast(colors::Yellow, colors::Black), 4.5);
+  EXPECT_GE(Contrast(colors::Yellow, colors::DarkFace), 4.5);
 }
 
 TEST(MessageWindowTest, ClosesByKeyOrByItsButtonOnly) {

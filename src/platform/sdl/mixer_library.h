@@ -20,7 +20,8 @@ namespace platform::sdl {
   X(PlayChannelTimed) \
   X(Playing) \
   X(HaltChannel) \
-  X(Volume)
+  X(Volume) \
+  X(SetPostMix)
 // clang-format on
 
 // The mixer is found at run time rather than linked: linked, it and all it

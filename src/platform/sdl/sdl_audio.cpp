@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/sdl/mix_limit.h"
 #include "platform/sdl/mixer_library.h"
 #include "platform/sdl/mixer_volume.h"
 #include "platform/sdl/quiet_alsa.h"
@@ -22,6 +23,10 @@ SDL_AudioDeviceID MixerDevice() {
     if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
   }
   return 0;
+}
+
+void LimitMixed(void*, Uint8* stream, int len) {
+  LimitMix({reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(len) / 2});
 }
 
 }  // namespace
@@ -88,6 +93,7 @@ void SdlAudioDevice::OpenNow() {
     throw std::runtime_error(message);
   }
   channelItem_.assign(static_cast<std::size_t>(mix_->AllocateChannels(kInitialChannels)), -1);
+  mix_->SetPostMix(LimitMixed, nullptr);
   device_ = MixerDevice();
   paused_ = false;
   open_ = true;
@@ -125,6 +131,7 @@ bool SdlAudioDevice::Resume() {
     return false;
   }
   mix_->AllocateChannels(static_cast<int>(channelItem_.size()));
+  mix_->SetPostMix(LimitMixed, nullptr);
   std::fill(channelItem_.begin(), channelItem_.end(), -1);
   device_ = MixerDevice();
   suspended_ = false;
@@ -169,8 +176,12 @@ void SdlAudioDevice::Load(int item, std::span<const std::uint8_t> wave) {
     chunks_.resize(static_cast<std::size_t>(item) + 1, nullptr);
   if (chunks_[item] != nullptr) mix_->FreeChunk(chunks_[item]);
   // A recording the mixer cannot read stays silent; the game goes on without it.
-  chunks_[item] =
+  Mix_Chunk* chunk =
       mix_->LoadWAV_RW(SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size())), 1);
+  // Converted to the output's 16-bit samples on loading.
+  if (chunk != nullptr)
+    MakeHeadroom({reinterpret_cast<std::int16_t*>(chunk->abuf), chunk->alen / 2});
+  chunks_[item] = chunk;
 }
 
 int SdlAudioDevice::FreeChannel() {

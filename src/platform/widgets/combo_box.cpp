@@ -246,7 +246,7 @@ void TComboBox::Paint(TBitmap& target, TextPainter& painter) {
   TCanvas canvas(target);
   SunkenEdge(target, Bounds);
   canvas.FillRect({Bounds.Left + 2, Bounds.Top + 2, Bounds.Right - 2, Bounds.Bottom - 2},
-                  Enabled ? colors::White : colors::BtnFace);
+                  Enabled ? colors::White : colors::DarkFace);
 
   const TRect button = ButtonRect();
   canvas.FillRect(button, colors::BtnFace);
@@ -260,7 +260,7 @@ void TComboBox::Paint(TBitmap& target, TextPainter& painter) {
   const int ay = button.Top + (button.Height() - 4) / 2 + push;
   for (int i = 0; i < 4; ++i)
     canvas.FillRect({ax + i, ay + i, ax + 7 - i, ay + i + 1},
-                    Enabled ? colors::Black : colors::GrayText);
+                    Enabled ? colors::Black : colors::BtnShadow);
 
   const TRect area = TextRect();
   const int visible = area.Width() - 1;
@@ -276,7 +276,7 @@ void TComboBox::Paint(TBitmap& target, TextPainter& painter) {
   const bool showSel = Focused && Enabled && SelLength() > 0;
   if (!showSel) {
     DrawTextClipped(painter, target, area, tx, ty, text_, Font,
-                    Enabled ? colors::Black : colors::GrayText);
+                    Enabled ? colors::Black : colors::DarkFaceText);
   } else {
     const int x0 = std::max(area.Left, tx + TextWidth(SelStart(), painter));
     const int x1 = std::min(area.Right, tx + TextWidth(SelStart() + SelLength(), painter));
@@ -299,16 +299,17 @@ void TComboBox::PaintList(TBitmap& target, TextPainter& painter) const {
   if (!dropped_) return;
   TCanvas canvas(target);
   const TRect list = ListRect();
-  canvas.FillRect(list, colors::White);
-  Frame(target, list, colors::Black, colors::Black);
+  // In the game's colours: yellow names on black, the picked one on the dark face.
+  canvas.FillRect(list, colors::Black);
+  Frame(target, list, colors::BtnShadow, colors::BtnShadow);
   const int lineHeight = painter.TextExtent("", Font).Height;
   for (std::size_t i = 0; i < Items.size(); ++i) {
     const int top = list.Top + 1 + static_cast<int>(i) * ItemHeight;
     const TRect row{list.Left + 1, top, list.Right - 1, top + ItemHeight};
     const bool hot = static_cast<int>(i) == itemIndex_;
-    if (hot) canvas.FillRect(row, colors::Highlight);
+    if (hot) canvas.FillRect(row, colors::DarkFace);
     DrawTextClipped(painter, target, row, row.Left + 2, top + (ItemHeight - lineHeight) / 2,
-                    Items[i], Font, hot ? colors::HighlightText : colors::Black);
+                    Items[i], Font, colors::Yellow);
   }
 }
 

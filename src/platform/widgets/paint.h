@@ -20,6 +20,10 @@ constexpr TColor Gray = RGB(128, 128, 128);
 constexpr TColor Highlight = RGB(0, 0, 128);
 constexpr TColor HighlightText = RGB(255, 255, 255);
 constexpr TColor GrayText = RGB(128, 128, 128);
+// The face of fixed cells and disabled fields in the game's black dialogs, and the text on
+// it: the game's yellow and the light grey both read on it at better than 4.5:1.
+constexpr TColor DarkFace = RGB(96, 96, 96);
+constexpr TColor DarkFaceText = RGB(232, 232, 232);
 }  // namespace colors
 
 // Text clipped to `clip` (and to the bitmap), anti-aliased over what is

@@ -39,10 +39,14 @@ void TStringGrid::Paint(TBitmap& target, TextPainter& painter) const {
         const TRect face{clip.Left, clip.Top, FixedVertLine ? clip.Right : clip.Right + 1,
                          clip.Bottom};
         canvas.FillRect(face, FixedColor);
-        Frame(target, face, colors::White, colors::BtnShadow);
+        Frame(target, face, colors::White, colors::Black);
       }
-      DrawTextClipped(painter, target, clip, cell.Left + 2, cell.Top + 2, Cells(col, row), Font,
-                      FontColor);
+      const std::string& text = Cells(col, row);
+      const bool right = static_cast<std::size_t>(col) < ColRightAligned.size() &&
+                         ColRightAligned[static_cast<std::size_t>(col)];
+      const int textX =
+          right ? cell.Right - 3 - painter.TextExtent(text, Font).Width : cell.Left + 2;
+      DrawTextClipped(painter, target, clip, textX, cell.Top + 2, text, Font, FontColor);
       const bool vert = fixed ? FixedVertLine : VertLine;
       const bool horz = fixed ? FixedHorzLine : HorzLine;
       const TColor line = fixed ? colors::Black : colors::Silver;

@@ -8,8 +8,8 @@
 
 namespace platform::widgets {
 
-// A read-only text grid: fixed rows at the top in the button colour, the
-// other cells in Color, every cell's text clipped to the cell.
+// A read-only text grid: fixed rows at the top in FixedColor, the other
+// cells in Color, every cell's text clipped to the cell.
 class TStringGrid {
  public:
   TStringGrid(int colCount, int rowCount);
@@ -22,6 +22,8 @@ class TStringGrid {
   TColor FixedColor = RGB(192, 192, 192);
   TFontSpec Font{13, false, false};
   TColor FontColor = 0;
+  // Columns whose text is set flush right, so that numbers line up; others flush left.
+  std::vector<bool> ColRightAligned;
   // Which lines are drawn: between fixed rows, and between the other cells.
   bool FixedHorzLine = true;
   bool FixedVertLine = true;

@@ -6,6 +6,7 @@
 #include "art/moon.h"
 #include "art/ship.h"
 #include "art/starfield.h"
+#include "assets/atlas.h"
 #include "core/fmath.h"
 #include "core/font.h"
 #include "core/noise.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kW = 588, kH = 373;
 // Corner under the notice and web-address labels.
-constexpr int kNoteLeft = 320, kNoteTop = 315;
+constexpr int kNoteLeft = assets::kAboutPanelLeft, kNoteTop = assets::kAboutPanelTop;
 
 Col nebula(double x, double y) {
   const double dx = (x - 150) / 210, dy = (y - 230) / 150;

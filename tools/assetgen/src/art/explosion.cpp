@@ -11,9 +11,10 @@
 
 namespace {
 
-// Kept above this row of the cell: the glyph windows of the status panel overlap the
-// bottom rows of the first explosion cells.
-constexpr double kCentreX = 32, kCentreY = 29;
+// Kept above row 58 of the cell: the glyph windows of the status panel overlap the bottom
+// rows of the first explosion cells. The blast reaches its full 58 px by the second frame,
+// so a rock hit reads at once, and stays that wide while it turns to smoke.
+constexpr double kCentreX = 32, kCentreY = 28.5, kReach = 29.5;
 constexpr int kFrames = 6;
 
 // Per frame: the white-hot core, the fireball and how hot it still burns (1 white, 0 ash),
@@ -22,8 +23,8 @@ struct Phase {
   double coreR, fireR, heat, ringR, ring, smoke;
 };
 const Phase kPhases[kFrames] = {
-    {6, 10, 1.0, 7.5, 1.0, 0.0},    {7, 13, 0.82, 13.5, 0.95, 0.0}, {4.5, 15, 0.62, 19, 0.75, 0.25},
-    {0, 15.5, 0.42, 23, 0.5, 0.55}, {0, 14, 0.22, 25.5, 0.25, 0.8}, {0, 11, 0.05, 27, 0.0, 1.0},
+    {8, 13, 1.0, 12, 1.0, 0.0},    {8, 21, 0.85, 27.6, 0.95, 0.0}, {5, 24, 0.65, 27.3, 0.8, 0.3},
+    {0, 24, 0.45, 27.6, 0.7, 0.6}, {0, 21, 0.22, 28, 0.2, 0.85},   {0, 17, 0.05, 28, 0.0, 1.0},
 };
 
 // White through yellow, orange and red: what the fire passes through as it cools. The hot
@@ -76,7 +77,7 @@ Rgba shade(const Debris& deb, int frame, double x, double y) {
   // Sparks streak outwards and cool from white to orange.
   if (frame < 5)
     for (const Spark& s : deb.sparks) {
-      const double head = 5 + 23 * s.speed * fm::pow(t + 0.12, 0.6);
+      const double head = kReach * s.speed * fm::clamp01(0.45 + 2.2 * t);
       const double tail = head - s.length * (1.0 - 0.5 * t);
       const double ca = fm::cos(s.angle), sa = fm::sin(s.angle);
       const double d = segmentDistance(dx, dy, ca * tail, sa * tail, ca * head, sa * head);
@@ -96,7 +97,7 @@ Rgba shade(const Debris& deb, int frame, double x, double y) {
   // Chunks of rock tumble outwards in front of the fire, lit on the side facing it.
   if (frame >= 1)
     for (const Chunk& c : deb.chunks) {
-      const double dist = 4 + 22 * c.speed * t;
+      const double dist = 5 + 22 * c.speed * fm::pow(t, 0.6);
       const double cx = fm::cos(c.angle) * dist, cy = fm::sin(c.angle) * dist;
       const double rot = c.phase * fm::kTwoPi + c.spin * frame;
       const double lx = dx - cx, ly = dy - cy;
@@ -130,20 +131,23 @@ Rgba shade(const Debris& deb, int frame, double x, double y) {
   // Smoke puffs grow and thin out behind everything else.
   if (ph.smoke > 0)
     for (const Puff& p : deb.puffs) {
-      const double dist = (6 + 14 * t) * p.dist + 4;
+      const double dist = (10 + 10 * t) * p.dist + 5;
       const double px = dx - fm::cos(p.angle) * dist, py = dy - fm::sin(p.angle) * dist;
-      const double size = (3 + 5 * ph.smoke) * p.size;
-      const double q = std::sqrt(px * px + py * py) / size + billow * 0.35;
+      const double size = (4 + 6 * ph.smoke) * p.size;
+      // The last frame's smoke breaks up into clumps rather than fading evenly.
+      const double tear = frame == 5 ? 0.35 * fbm2(dx * 0.25 + 7, dy * 0.25, 2, 53) : 0.0;
+      const double q = std::sqrt(px * px + py * py) / size + billow * 0.35 - tear;
       if (q < 1) {
-        const double thin = frame == 5 ? 0.55 : 1.0;
-        const double a = fm::clamp01((1 - q) * 3) * thin * fm::clamp01(ph.smoke * 1.6);
-        const Col grey = mix(rgb(150, 138, 126), rgb(96, 88, 82), fm::clamp01(0.5 - billow));
+        const double a = fm::clamp01((1 - q) * 3) * fm::clamp01(ph.smoke * 1.6);
+        // Dark greys, never near black: black is the key, and near-black reads as a hole.
+        const Col grey = mix(rgb(124, 116, 108), rgb(82, 78, 74), fm::clamp01(0.5 - billow));
         out = over(out, layer(mix(gradient(kHeat, 0.2), grey, fm::clamp01(ph.smoke * 1.4)), a));
       }
     }
 
   // Nothing reaches the lower edge of the cell.
-  const double keep = (1.0 - fm::smoothstep(51, 54, y)) * (1.0 - fm::smoothstep(28, 30, r));
+  const double keep =
+      (1.0 - fm::smoothstep(56.5, 57.5, y)) * (1.0 - fm::smoothstep(kReach - 1, kReach, r));
   return {out.c * keep, out.a * keep};
 }
 
@@ -155,7 +159,7 @@ void drawExplosion(Indexed& atlas, const Palette& pal) {
   for (int k = 0; k < s.frames; ++k) {
     Layer cell =
         supersample(s.size, s.size, 4, [&](double x, double y) { return shade(debris, k, x, y); });
-    ditherCoverage(cell);
+    cutCoverage(cell, 0xE4 + k);
     putSprite(atlas, s.x(k), s.y(k), cell, pal);
   }
 }

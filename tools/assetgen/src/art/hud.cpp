@@ -1,5 +1,7 @@
 #include <cmath>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "art/art.h"
 #include "art/lettering.h"
@@ -32,15 +34,90 @@ void drawDigits(Indexed& atlas, const Palette& pal) {
   }
 }
 
+// Source lines grouped by what they come out as when `lines` are stretched nearest-pixel onto
+// `screen`: a cell is exactly two screen pixels, one doubled line or two single ones side by
+// side; a single line that cannot pair stays alone between cells.
+struct LineGroup {
+  int first, count;
+  bool cell;
+};
+std::vector<LineGroup> twoPixelCells(int lines, int screen, int from, int to) {
+  std::vector<int> shown(static_cast<size_t>(lines), 0);
+  for (int s = 0; s < screen; ++s) ++shown[static_cast<size_t>(s * lines / screen)];
+  std::vector<LineGroup> out;
+  for (int i = from; i < to;) {
+    if (shown[i] == 2) {
+      out.push_back({i, 1, true});
+      i += 1;
+    } else if (i + 1 < to && shown[i] == 1 && shown[i + 1] == 1) {
+      out.push_back({i, 2, true});
+      i += 2;
+    } else {
+      out.push_back({i, 1, false});
+      i += 1;
+    }
+  }
+  return out;
+}
+
+// The panel stretches the label 1.316 x 1.25, so 1-px strokes came out as a mix of one and two
+// screen pixels. The letters are built on two-pixel cells both ways instead: every stroke is
+// two screen pixels thick. Lone columns between cells carry only bars across; the lone row
+// between the middle and the baseline cells is drawn as each glyph's fourth row says.
 void drawLevelLabel(Indexed& atlas, const Palette& pal) {
   const assets::Rect& r = assets::kLevelLabel;
-  Layer l(r.Width(), r.Height());
-  // The panel shows the label 1.25 times as tall, from screen row 15; the level digit's
-  // letter ends on screen row 26. Label row 8 lands there, so the capitals end on it.
-  const lettering::Ink ink = lettering::text("L E V E L #", 1, 1);
-  const int baseline = 8;
+  const assets::Rect& on = assets::kLevelLabelOnPanel;
+  // Rows 0-1 belong to the explosion cells above; row 8 lands on screen row 26, where the
+  // level digit's letter ends.
+  const std::vector<LineGroup> rows = twoPixelCells(r.Height(), on.Height(), 2, 9);
+  if (rows.size() != 5) throw std::runtime_error("level label: unexpected row cells");
   // Close to the right end, where the level number follows.
-  lettering::paint(l, ink, r.Width() - ink.w - 3, baseline + 1 - ink.capH, lettering::panelStyle());
+  std::vector<LineGroup> cols = twoPixelCells(r.Width(), on.Width(), 0, r.Width() - 3);
+  static const std::vector<std::vector<std::string>> kGlyphs = {
+      {"X..", "X..", "X..", "X..", "XXX"},            // L
+      {"XXX", "X..", "XX.", "X..", "XXX"},            // E
+      {"X.X", "X.X", "X.X", "X.X", ".X."},            // V
+      {"XXX", "X..", "XX.", "X..", "XXX"},            // E
+      {"X..", "X..", "X..", "X..", "XXX"},            // L
+      {".X.X.", "XXXXX", ".X.X.", ".X.X.", "XXXXX"},  // #
+  };
+  constexpr int kGapCells = 2;
+  std::vector<int> cellCols;  // source group index of each cell, right to left
+  for (int g = static_cast<int>(cols.size()) - 1; g >= 0; --g)
+    if (cols[static_cast<size_t>(g)].cell) cellCols.push_back(g);
+  // inked[group][row group]: what each column group shows in each row group.
+  std::vector<std::vector<bool>> inked(cols.size(), std::vector<bool>(rows.size(), false));
+  size_t next = 0;
+  for (auto glyph = kGlyphs.rbegin(); glyph != kGlyphs.rend(); ++glyph) {
+    const int w = static_cast<int>((*glyph)[0].size());
+    for (int u = 0; u < w; ++u) {
+      const int g = cellCols.at(next + static_cast<size_t>(w - 1 - u));
+      for (size_t row = 0; row < rows.size(); ++row)
+        inked[static_cast<size_t>(g)][row] = (*glyph)[row][static_cast<size_t>(u)] == 'X';
+    }
+    next += static_cast<size_t>(w + kGapCells);
+  }
+  for (size_t g = 1; g + 1 < cols.size(); ++g)
+    if (!cols[g].cell)
+      for (size_t row = 0; row < rows.size(); ++row)
+        inked[g][row] = inked[g - 1][row] && inked[g + 1][row];
+
+  lettering::Ink ink;
+  ink.w = r.Width();
+  ink.h = r.Height();
+  ink.capH = rows.back().first + rows.back().count;
+  ink.on.assign(static_cast<size_t>(ink.w * ink.h), false);
+  for (size_t g = 0; g < cols.size(); ++g)
+    for (size_t row = 0; row < rows.size(); ++row)
+      if (inked[g][row])
+        for (int y = rows[row].first; y < rows[row].first + rows[row].count; ++y)
+          for (int x = cols[g].first; x < cols[g].first + cols[g].count; ++x)
+            ink.on[static_cast<size_t>(y * ink.w + x)] = true;
+  Layer l(r.Width(), r.Height());
+  // Two-pixel strokes would be half highlight: a plain green reads better at this size.
+  lettering::Style style = lettering::panelStyle();
+  style.highlight = mix(style.top, style.bottom, 0.3);
+  lettering::paint(l, ink, 0, 0, style);
   commit(atlas, pal, l, r.Left, r.Top);
 }
 

@@ -16,6 +16,8 @@ struct Lit {
   Col albedo;
   Col glow;
   double shine;
+  // Light on the faces turned away: a prize must stay readable over the dark sky all round.
+  double ambient = 0.22;
 };
 
 Col light(const Lit& m, V3 n) {
@@ -23,7 +25,7 @@ Col light(const Lit& m, V3 n) {
   const double diff = std::max(0.0, dot(n, l));
   const double specular =
       fm::pow(std::max(0.0, dot(n, normalize(l + V3{0, 0, 1}))), 30.0) * m.shine;
-  return m.albedo * (0.22 + 0.95 * diff) + Col{specular, specular, specular} + m.glow;
+  return m.albedo * (m.ambient + 0.95 * diff) + Col{specular, specular, specular} + m.glow;
 }
 
 M3 turn(int k, int frames) {
@@ -56,7 +58,7 @@ Rgba healthPod(const M3& rot, double x, double y, double pulse) {
   return opaque(light(m, n));
 }
 
-// --- Weapon: a red gun body with dark barrels, a grip and a rail.
+// --- Weapon: a red gun body with steel barrels, a grip and a rail, centred on its cell.
 double box(V3 p, V3 c, V3 h) {
   const V3 d{std::fabs(p.x - c.x) - h.x, std::fabs(p.y - c.y) - h.y, std::fabs(p.z - c.z) - h.z};
   const V3 o{std::max(d.x, 0.0), std::max(d.y, 0.0), std::max(d.z, 0.0)};
@@ -72,15 +74,15 @@ struct GunHit {
   int mat;
 };
 GunHit gun(V3 p) {
-  GunHit h{box(p, {-0.2, 0, 0}, {0.42, 0.2, 0.19}) - 0.04, 0};
+  GunHit h{box(p, {-0.2, 0, 0}, {0.4, 0.3, 0.3}) - 0.05, 0};
   auto add = [&](double d, int mat) {
     if (d < h.d) h = {d, mat};
   };
-  add(barrel(p, -0.07, 0, 0.075, 0.2, 0.92), 1);
-  add(barrel(p, 0.09, 0, 0.075, 0.2, 0.86), 1);
-  add(barrel(p, 0.01, 0, 0.13, 0.2, 0.38), 2);
-  add(box(p, {-0.42, 0.36, 0}, {0.1, 0.2, 0.1}), 1);
-  add(box(p, {-0.18, -0.26, 0}, {0.32, 0.05, 0.07}), 2);
+  add(barrel(p, -0.11, 0, 0.11, 0.2, 0.68), 1);
+  add(barrel(p, 0.13, 0, 0.11, 0.2, 0.64), 1);
+  add(barrel(p, 0.01, 0, 0.19, 0.2, 0.36), 2);
+  add(box(p, {-0.42, 0.44, 0}, {0.14, 0.2, 0.14}), 1);
+  add(box(p, {-0.18, -0.37, 0}, {0.3, 0.06, 0.1}), 2);
   return h;
 }
 Rgba weapon(const M3& rot, double x, double y) {
@@ -97,12 +99,13 @@ Rgba weapon(const M3& rot, double x, double y) {
                  gun(p + V3{0, 0, e}).d - gun(p - V3{0, 0, e}).d};
       const V3 n = rot.apply(normalize(g));
       const int mat = gun(p).mat;
-      Lit m{mat == 0   ? rgb(196, 34, 26)
-            : mat == 1 ? rgb(46, 46, 54)
-                       : rgb(92, 94, 104),
+      Lit m{mat == 0   ? rgb(236, 70, 52)
+            : mat == 1 ? rgb(130, 134, 150)
+                       : rgb(176, 180, 194),
             {},
-            mat == 0 ? 0.6 : 0.9};
-      if (mat == 0 && std::fabs(p.x + 0.05) < 0.025) m.albedo = rgb(60, 12, 10);  // panel seam
+            mat == 0 ? 0.6 : 0.9,
+            0.5};
+      if (mat == 0 && std::fabs(p.x + 0.05) < 0.025) m.albedo = rgb(150, 40, 30);  // panel seam
       return opaque(light(m, n));
     }
     t += d * 0.9;
@@ -138,13 +141,13 @@ Rgba crate(const M3& rot, double x, double y) {
   (axis == 0 ? nObj.x : axis == 1 ? nObj.y : nObj.z) = pc[axis] > 0 ? 1 : -1;
   const double u = pc[(axis + 1) % 3] / h, v = pc[(axis + 2) % 3] / h;
   // Planks with a darker frame around each face.
-  Lit m{rgb(150, 98, 50), {}, 0.15};
+  Lit m{rgb(214, 156, 92), {}, 0.15, 0.5};
   const double border = std::max(std::fabs(u), std::fabs(v));
   const double grain = noise2(u * 2, v * 14 + axis * 5, 77);
   m.albedo = m.albedo * (0.85 + 0.15 * grain);
-  if (std::fabs(std::fmod(v + 1.0, 0.5) - 0.25) > 0.235) m.albedo = rgb(70, 42, 20);
-  if (border > 0.8) m.albedo = rgb(96, 60, 30) * (0.9 + 0.1 * grain);
-  if (border > 0.96) m.albedo = rgb(52, 32, 16);
+  if (std::fabs(std::fmod(v + 1.0, 0.5) - 0.25) > 0.235) m.albedo = rgb(140, 96, 54);
+  if (border > 0.8) m.albedo = rgb(168, 116, 64) * (0.9 + 0.1 * grain);
+  if (border > 0.96) m.albedo = rgb(120, 80, 44);
   const double bd =
       polygonDistance(kBolt, 7, axis == 1 ? u : v * (pc[axis] > 0 ? 1 : -1), axis == 1 ? v : -u);
   if (bd < 0) {
@@ -175,7 +178,7 @@ void drawPrizes(Indexed& atlas, const Palette& pal) {
   strip(atlas, pal, assets::kHealthPrize, kUnit, [](const M3& rot, int k, double x, double y) {
     return healthPod(rot, x, y, 0.75 + 0.25 * fm::cos(fm::kTwoPi * k / 6));
   });
-  strip(atlas, pal, assets::kWeaponPrize, kUnit * 1.25,
+  strip(atlas, pal, assets::kWeaponPrize, kUnit * 1.7,
         [](const M3& rot, int, double x, double y) { return weapon(rot, x, y); });
   strip(atlas, pal, assets::kSuperShotPrize, kUnit,
         [](const M3& rot, int, double x, double y) { return crate(rot, x, y); });

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-}
+#include "core/noise.h"
 
 void unpremultiply(Layer& l) {
   for (Rgba& p : l.px)
@@ -36,11 +34,11 @@ void sharpen(Layer& l, double amount) {
     }
 }
 
-void ditherCoverage(Layer& l) {
+void cutCoverage(Layer& l, uint32_t seed) {
   for (int y = 0; y < l.h; ++y)
     for (int x = 0; x < l.w; ++x) {
       Rgba& p = l.at(x, y);
-      const double threshold = (kBayer[y & 3][x & 3] + 0.5) / 16.0;
+      const double threshold = 0.5 + 0.3 * fbm2(x * 0.3, y * 0.3, 2, seed);
       if (p.a > threshold) {
         p.c = p.c * (1.0 / p.a);
         p.a = 1;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "core/layer.h"
 
 // Clean-ups applied to a supersampled sprite before it is put into the palette.
@@ -11,6 +13,7 @@ void unpremultiply(Layer& l);
 // softened; uncovered neighbours do not count, so the outline gets no dark halo.
 void sharpen(Layer& l, double amount);
 
-// Turns partial coverage into all-or-nothing presence with an ordered dither, so soft edges
-// thin out instead of fading towards black.
-void ditherCoverage(Layer& l);
+// Turns partial coverage into all-or-nothing presence, cut at a level that wanders in clumps
+// a few pixels wide: soft edges end ragged and solid instead of fading towards black, and
+// never in a regular mesh that reads as a screen door, least of all when shrunk.
+void cutCoverage(Layer& l, uint32_t seed);

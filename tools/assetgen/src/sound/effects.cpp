@@ -14,7 +14,10 @@ namespace {
 // Each item of the sound bank, the synth that makes it and its level.
 struct Slot {
   assets::Sfx id;
-  double peakDb;  // level by role: the large blast loudest, the frequent shot well below it
+  // Level by role: the wreck and the large blast loudest, the frequent shot well below them;
+  // every peak well under full scale, as copies pile up in the mix.
+  double peakDb;
+  double drive;  // how hard the peaks are rounded off (0: not at all), for loudness at that peak
   Samples (*make)(int rate, int n);
 };
 
@@ -186,14 +189,20 @@ Samples wreck(int rate, int n) {
       }
     }
   }
-  // Crunch and a low thud under the clangs.
+  // Crunch, a rumble and a thud under the clangs, all above what a small speaker drops: the
+  // weight sits between 150 and 600 Hz.
   OnePole lp = OnePole::lowpass(3000, rate);
+  Biquad rumble;
+  rumble.bandpass(300, 0.8, rate);
   double ph = 0;
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / rate;
-    ph += (70 - 25 * fm::clamp01(t / 0.4)) / rate;
-    s[i] += lp.lp(noise(rng)) * env(t, 0.002, 0.16) * 0.9 + 0.6 * sine(ph) * env(t, 0.005, 0.22);
+    ph += (190 - 70 * fm::clamp01(t / 0.4)) / rate;
+    s[i] += lp.lp(noise(rng)) * env(t, 0.002, 0.16) * 0.9 +
+            rumble.run(noise(rng)) * env(t, 0.004, 0.45) * 1.6 +
+            0.6 * sine(ph) * env(t, 0.005, 0.3);
   }
+  highpass(s, rate, 90);
   return s;
 }
 
@@ -213,16 +222,16 @@ Samples pop(int rate, int n) {
 }
 
 const Slot kSlots[] = {
-    {assets::Sfx::Shot, -8.8, shot},
-    {assets::Sfx::Level, -1.0, chime},
-    {assets::Sfx::Arc, -1.0, arc},
-    {assets::Sfx::ExplodeLarge, -1.0, explodeLarge},
-    {assets::Sfx::ExplodeMedium, -3.0, explodeMedium},
-    {assets::Sfx::ExplodeSmall, -7.0, explodeSmall},
-    {assets::Sfx::Thrust, -1.0, thrust},
-    {assets::Sfx::Turn, -1.0, turn},
-    {assets::Sfx::Wreck, -1.0, wreck},
-    {assets::Sfx::Prize, -1.0, pop},
+    {assets::Sfx::Shot, -14.8, 0, shot},
+    {assets::Sfx::Level, -9.0, 0, chime},
+    {assets::Sfx::Arc, -8.0, 0, arc},
+    {assets::Sfx::ExplodeLarge, -7.0, 3, explodeLarge},
+    {assets::Sfx::ExplodeMedium, -9.0, 3, explodeMedium},
+    {assets::Sfx::ExplodeSmall, -13.0, 2, explodeSmall},
+    {assets::Sfx::Thrust, -8.0, 0, thrust},
+    {assets::Sfx::Turn, -1.0, 0, turn},
+    {assets::Sfx::Wreck, -6.0, 3, wreck},
+    {assets::Sfx::Prize, -10.0, 0, pop},
 };
 
 }  // namespace
@@ -233,6 +242,7 @@ std::vector<Effect> makeEffects() {
     const assets::SoundItem& item = assets::Sound(slot.id);
     const int n = sampleCount(item.rate, item.seconds);
     Samples s = slot.make(item.rate, n);
+    if (slot.drive > 0) thicken(s, slot.drive);
     fadeEdges(s, item.rate, 0.002, 0.03);
     normalise(s, slot.peakDb);
     if (item.bits == 8) settleTo8Bit(s, item.rate, 0x8B17 + out.size());

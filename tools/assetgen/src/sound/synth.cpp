@@ -93,6 +93,11 @@ void normalise(Samples& s, double peakDb) {
   for (double& v : s) v *= k;
 }
 
+void thicken(Samples& s, double drive) {
+  normalise(s, 0);
+  for (double& v : s) v = drive * v / std::sqrt(1 + drive * v * drive * v);
+}
+
 void highpass(Samples& s, int rate, double hz) {
   Biquad f;
   f.highpass(hz, 0.7071, rate);

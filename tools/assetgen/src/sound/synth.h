@@ -47,6 +47,9 @@ void echo(Samples& s, int rate, double delay, double gain, int repeats);
 void fadeEdges(Samples& s, int rate, double inSeconds, double outSeconds);
 // Scales the peak to the given level in dBFS.
 void normalise(Samples& s, double peakDb);
+// Rounds the peaks off, `drive` times over, so the body sits closer to them: louder at the
+// same peak, and a pile of copies in the mix stays lower.
+void thicken(Samples& s, double drive);
 // Removes rumble and any DC offset below hz (second order).
 void highpass(Samples& s, int rate, double hz);
 // Rounds to 8-bit steps with triangular dither, first fading the tail out before it decays
