@@ -1,6 +1,7 @@
 #include "platform/text/system_fonts.h"
 
 #include <memory>
+#include <utility>
 
 namespace platform::text {
 namespace {
@@ -18,6 +19,7 @@ struct CharSetDeleter {
 }  // namespace
 
 SystemFonts::~SystemFonts() {
+  for (const auto& found : faces_) FcCharSetDestroy(found->Chars);
   // A configuration of our own, so another user of fontconfig in the
   // process (the window decorations) keeps its own.
   if (config_ != nullptr) FcConfigDestroy(config_);
@@ -25,21 +27,24 @@ SystemFonts::~SystemFonts() {
 
 const SystemFace* SystemFonts::Covering(char32_t c, bool bold) {
   const auto key = std::make_pair(c, bold);
-  auto it = found_.find(key);
-  if (it == found_.end()) it = found_.emplace(key, Find(c, bold)).first;
-  return it->second ? &*it->second : nullptr;
+  auto it = answers_.find(key);
+  if (it == answers_.end()) it = answers_.emplace(key, Find(c, bold)).first;
+  return it->second;
 }
 
-std::optional<SystemFace> SystemFonts::Find(char32_t c, bool bold) {
+const SystemFace* SystemFonts::Find(char32_t c, bool bold) {
+  for (const auto& found : faces_) {
+    if (found->ForBold == bold && FcCharSetHasChar(found->Chars, c)) return &found->Face;
+  }
   if (!loaded_) {
     loaded_ = true;
     config_ = FcInitLoadConfigAndFonts();
   }
-  if (config_ == nullptr) return std::nullopt;
+  if (config_ == nullptr) return nullptr;
 
   std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
   std::unique_ptr<FcCharSet, CharSetDeleter> wanted(FcCharSetCreate());
-  if (!pattern || !wanted || !FcCharSetAddChar(wanted.get(), c)) return std::nullopt;
+  if (!pattern || !wanted || !FcCharSetAddChar(wanted.get(), c)) return nullptr;
   FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get());
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -51,7 +56,7 @@ std::optional<SystemFace> SystemFonts::Find(char32_t c, bool bold) {
   FcResult result = FcResultNoMatch;
   std::unique_ptr<FcFontSet, FontSetDeleter> sorted(
       FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result));
-  if (!sorted) return std::nullopt;
+  if (!sorted) return nullptr;
   for (int i = 0; i < sorted->nfont; ++i) {
     FcPattern* font = sorted->fonts[i];
     FcCharSet* has = nullptr;
@@ -63,14 +68,18 @@ std::optional<SystemFace> SystemFonts::Find(char32_t c, bool bold) {
     if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline) continue;
     FcChar8* file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-    SystemFace face{reinterpret_cast<const char*>(file), 0, false};
-    FcPatternGetInteger(font, FC_INDEX, 0, &face.Index);
+    auto found = std::make_unique<Found>();
+    found->Face.File = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(font, FC_INDEX, 0, &found->Face.Index);
     int weight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-    face.Bold = weight >= FC_WEIGHT_DEMIBOLD;
-    return face;
+    found->Face.Bold = weight >= FC_WEIGHT_DEMIBOLD;
+    found->ForBold = bold;
+    found->Chars = FcCharSetCopy(has);
+    faces_.push_back(std::move(found));
+    return &faces_.back()->Face;
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 }  // namespace platform::text

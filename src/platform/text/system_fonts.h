@@ -3,9 +3,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::text {
 
@@ -26,17 +27,25 @@ class SystemFonts {
   SystemFonts(const SystemFonts&) = delete;
   SystemFonts& operator=(const SystemFonts&) = delete;
 
-  // The scalable face, bold if asked and there is one, that best matches a
-  // sans-serif face and has `c`; nullptr when none has it. The face stays
-  // valid while this object lives.
+  // A scalable face that has `c`, bold if asked and there is one; nullptr
+  // when none has it. A face already given out that has `c` comes first, so
+  // that a name's characters come from one font and each script costs one
+  // search; else the best match for a sans-serif face. The face stays valid
+  // while this object lives.
   const SystemFace* Covering(char32_t c, bool bold);
 
  private:
-  std::optional<SystemFace> Find(char32_t c, bool bold);
+  struct Found {
+    SystemFace Face;
+    bool ForBold = false;
+    FcCharSet* Chars = nullptr;  // a reference of our own
+  };
+  const SystemFace* Find(char32_t c, bool bold);
 
   FcConfig* config_ = nullptr;
   bool loaded_ = false;
-  std::map<std::pair<char32_t, bool>, std::optional<SystemFace>> found_;
+  std::vector<std::unique_ptr<Found>> faces_;  // in the order found
+  std::map<std::pair<char32_t, bool>, const SystemFace*> answers_;
 };
 
 }  // namespace platform::text
