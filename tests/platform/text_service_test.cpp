@@ -126,6 +126,7 @@ TEST(TextServiceTest, CharactersTheEmbeddedFontLacksComeFromSystemFonts) {
 TEST(TextServiceTest, HebrewIsLaidOutRightToLeft) {
   TextService text;
   const TFontSpec font{16, true, false};
+  const TBitmap latinBefore = Drawn(text, "Best Players", font);
   // Lamed rises above every other letter and final nun reaches below the
   // line: in "לן" the lamed, written first, is drawn on the right.
   for (const std::string& prefix : {std::string(), std::string("ace ")}) {
@@ -139,6 +140,8 @@ TEST(TextServiceTest, HebrewIsLaidOutRightToLeft) {
     };
     EXPECT_GT(inkAt(ink.Top), inkAt(ink.Bottom - 1)) << prefix;
   }
+  // The face is left as it was for the text after.
+  EXPECT_TRUE(Same(Drawn(text, "Best Players", font), latinBefore));
 }
 
 // The line in the order it is drawn: the runs of one level put in visual
