@@ -3,12 +3,16 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <string>
 #include <tuple>
+
+#include "platform/text/system_fonts.h"
 
 namespace platform::text {
 
-// The embedded DejaVu Sans faces, opened on first use per size and style.
-// Sizes are em heights in pixels.
+// The embedded DejaVu Sans faces, opened on first use per size and style,
+// and the system faces that stand in for the characters they lack. Sizes
+// are em heights in pixels.
 class FontCache {
  public:
   FontCache();  // throws std::runtime_error when the font engine cannot start
@@ -18,8 +22,15 @@ class FontCache {
 
   TTF_Font* Get(int pixelHeight, bool bold, bool underline);
 
+  // The face to draw `c` with: the embedded one when it has the glyph, else
+  // a system face that has it, else the embedded one, which shows its box.
+  TTF_Font* ForChar(char32_t c, int pixelHeight, bool bold, bool underline);
+
  private:
-  std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
+  using Key = std::tuple<int, bool, bool>;
+  std::map<Key, TTF_Font*> fonts_;
+  SystemFonts system_;
+  std::map<std::tuple<const SystemFace*, int, bool, bool>, TTF_Font*> standIns_;
 };
 
 }  // namespace platform::text
