@@ -61,9 +61,5 @@ read -r ow oh ox oy <<< "$(echo "$owner" | tr 'x+' '  ')"
 
 echo "SIGTERM under the box ends the program at once, by that signal"
 kill -TERM "$game"
-wait_for 2 bash -c "! kill -0 $game 2>/dev/null" || fail "the program is still running after SIGTERM"
-status=0
-wait "$game" || status=$?
-game=
-[ "$status" -eq 143 ] || fail "SIGTERM ended the program with status $status, not 143"
+expect_end 2 143 SIGTERM
 echo "message box test passed; screenshots in $shots"
