@@ -93,8 +93,9 @@ class Backend : public KeySource, public TextPainter {
 
   // Dialog text comes from TextPainter.
 
-  // An error message in a system message box over the topmost dialog (or
-  // the main window); returns when the player has dismissed it.
+  // An error message in a box centred on the topmost dialog (or the main
+  // window), a nested loop as RunModal's; returns when the player has
+  // dismissed it, or at once on a signal.
   virtual void ShowMessage(std::string_view text) = 0;
   virtual std::string GetClipboardText() = 0;
   virtual void SetClipboardText(std::string_view utf8) = 0;

@@ -60,3 +60,13 @@ wait_for 10 xwininfo -root > /dev/null 2>&1 || fail "Xvfb does not answer"
 # dies on an X error mid-run and takes the game's bus connection, and so the
 # game, with it. A desktop session always has its bus.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/vantor-e2e
+
+# Waits up to $1 seconds for the program to end after $3, and fails unless
+# it ended with status $2.
+expect_end() {
+  wait_for "$1" bash -c "! kill -0 $game 2>/dev/null" || fail "the program is still running after $3"
+  local status=0
+  wait "$game" || status=$?
+  game=
+  [ "$status" -eq "$2" ] || fail "$3 ended the program with status $status, not $2"
+}

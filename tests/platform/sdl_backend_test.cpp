@@ -1,13 +1,23 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/input.h"
@@ -560,11 +570,15 @@ TEST_F(SdlBackendTest, AltF4ClosesTheWindowAsTheSystemsCloseDoes) {
   EXPECT_EQ(closes, 1);
 }
 
+// The backend took SIGTERM over, unless it was ignored when the program started.
+bool SigtermIsCaught() {
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  return now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+}
+
 TEST_F(SdlBackendTest, ASignalEndsEveryLoopAtOnceWithoutAskingTheWindow) {
-  struct sigaction sdl {};
-  sigaction(SIGTERM, nullptr, &sdl);
-  if (sdl.sa_handler == SIG_DFL || sdl.sa_handler == SIG_IGN)
-    GTEST_SKIP() << "SIGTERM is ignored in this process";
+  if (!SigtermIsCaught()) GTEST_SKIP() << "SIGTERM is ignored in this process";
   int closes = 0;
   events.onClose = [&] {
     ++closes;
@@ -588,6 +602,133 @@ TEST_F(SdlBackendTest, ASignalEndsEveryLoopAtOnceWithoutAskingTheWindow) {
   struct sigaction after {};
   sigaction(SIGTERM, nullptr, &after);
   EXPECT_EQ(after.sa_handler, SIG_DFL) << "the signal is the system's again";
+}
+
+// An X display that takes connections and answers none for `silence`, then
+// hangs up on them: a client waits on it outside the game's loop, as on a
+// box nobody closes.
+class SilentDisplay {
+ public:
+  explicit SilentDisplay(std::chrono::milliseconds silence) {
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    for (int n = 9000 + ::getpid() % 500; listener_ >= 0 && number_ < 0 && n < 9600; ++n) {
+      // Where X clients look first: an abstract socket, so no file is left.
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::memcpy(address.sun_path + 1, path.data(), path.size());
+      const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+      if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+          ::listen(listener_, 4) == 0)
+        number_ = n;
+    }
+    server_ = std::thread([this, silence] { Serve(silence); });
+  }
+  ~SilentDisplay() {
+    stop_ = true;
+    server_.join();
+    if (listener_ >= 0) ::close(listener_);
+  }
+  SilentDisplay(const SilentDisplay&) = delete;
+  SilentDisplay& operator=(const SilentDisplay&) = delete;
+
+  bool Listening() const { return number_ >= 0; }
+  std::string Name() const { return ":" + std::to_string(number_); }
+
+ private:
+  void Serve(std::chrono::milliseconds silence) {
+    const auto end = std::chrono::steady_clock::now() + silence;
+    std::vector<int> taken;
+    while (!stop_ && std::chrono::steady_clock::now() < end) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 20) == 1) {
+        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) taken.push_back(fd);
+      }
+    }
+    for (const int fd : taken) {
+      ::shutdown(fd, SHUT_RDWR);
+      ::close(fd);
+    }
+  }
+
+  int listener_ = -1;
+  int number_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread server_;
+};
+
+// Sets an environment variable (or unsets it, for nullopt) for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A dialog that, on its first key, shows a message and times its wait, a
+// signal coming from outside while the message is up.
+struct MessageRaiser : ModalWindow {
+  Backend* backend = nullptr;
+  std::chrono::steady_clock::duration waited{};
+  bool asked = false;
+
+  TSize ClientSize() const override { return {260, 352}; }
+  void Paint(TBitmap&) override {
+    if (asked) return;
+    asked = true;
+    PushKey(NewestWindowId(), SDL_SCANCODE_RETURN);
+  }
+  void KeyDown(int) override {
+    std::thread signal([] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      ::kill(::getpid(), SIGTERM);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    backend->ShowMessage("Unable to write to /nowhere/Vantor.sav");
+    waited = std::chrono::steady_clock::now() - start;
+    signal.join();
+  }
+  void MouseDown(int, int, bool) override {}
+  void MouseUp(int, int) override {}
+  void TextInput(std::string_view) override {}
+  bool Closed() const override { return false; }
+};
+
+TEST_F(SdlBackendTest, ASignalUnderTheMessageBoxEndsTheGameAtOnce) {
+  if (!SigtermIsCaught()) GTEST_SKIP() << "SIGTERM is ignored in this process";
+  // A box of the system's, would the backend ask for one, waits on this
+  // display for seconds, with the loop out of reach.
+  SilentDisplay display(std::chrono::seconds(6));
+  ASSERT_TRUE(display.Listening());
+  const ScopedEnv x11("DISPLAY", display.Name());
+  const ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+  timer.Enabled = false;
+  Open();
+  MessageRaiser owner;
+  owner.backend = backend.get();
+  QuitAfter(10000);  // a safety net only
+  backend->RunModal(owner);
+  EXPECT_EQ(backend->QuitSignal(), SIGTERM);
+  EXPECT_LT(owner.waited, std::chrono::seconds(2)) << "the box waited out of the loop's reach";
 }
 
 }  // namespace

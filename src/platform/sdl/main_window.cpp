@@ -5,22 +5,16 @@
 #include <functional>
 
 #include "platform/input.h"
+#include "platform/sdl/dialog_place.h"
 #include "platform/sdl/key_map.h"
 
 namespace platform::sdl {
 
 namespace {
 
-// The screen less the desktop's panels, where a window may go.
-SDL_Rect UsableArea(SDL_Rect screen) {
-  SDL_Rect r{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0) return r;
-  return screen;
-}
-
 SDL_Rect WindowRect(SDL_Rect screen, const TDisplayMode& mode) {
   if (!mode.Windowed) return screen;
-  const SDL_Rect usable = UsableArea(screen);
+  const SDL_Rect usable = UsableArea(0, screen);
   const TWindowFit fit = FitWindow({usable.w, usable.h}, mode);
   if (!fit.Fits()) {
     const int asked = fit.AskedScale;

@@ -1,6 +1,9 @@
 #include "platform/sdl/modal_host.h"
 
+#include <algorithm>
+
 #include "platform/input.h"
+#include "platform/sdl/dialog_place.h"
 #include "platform/sdl/key_map.h"
 
 namespace platform::sdl {
@@ -11,6 +14,30 @@ SDL_Rect Centred(TSize size) {
           size.Width, size.Height};
 }
 
+// Worked out here, not left to the system: without a window manager nobody
+// else moves a window that would hang off the screen.
+SDL_Rect OverOwner(SDL_Window* owner, TSize size) {
+  TRect ownerRect;
+  SDL_GetWindowPosition(owner, &ownerRect.Left, &ownerRect.Top);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(owner, &w, &h);
+  ownerRect.Right = ownerRect.Left + w;
+  ownerRect.Bottom = ownerRect.Top + h;
+  const int display = std::max(SDL_GetWindowDisplayIndex(owner), 0);
+  SDL_Rect screen{ownerRect.Left, ownerRect.Top, w, h};
+  SDL_GetDisplayBounds(display, &screen);
+  const SDL_Rect usable = UsableArea(display, screen);
+  const TRect r =
+      CentredOn(ownerRect, size, {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
+  return {r.Left, r.Top, size.Width, size.Height};
+}
+
+SDL_Rect Placed(TSize size, SDL_Window* owner, ModalHost::Place place) {
+  if (place == ModalHost::Place::OverOwner && owner != nullptr) return OverOwner(owner, size);
+  return Centred(size);
+}
+
 Uint32 DialogFlags(SDL_Window* owner) {
   Uint32 flags = SDL_WINDOW_BORDERLESS;
   if (owner != nullptr) flags |= SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
@@ -19,8 +46,9 @@ Uint32 DialogFlags(SDL_Window* owner) {
 
 }  // namespace
 
-ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner)
-    : dialog_(&dialog), frame_("Vantor", Centred(dialog.ClientSize()), DialogFlags(owner)) {
+ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner, Place place)
+    : dialog_(&dialog),
+      frame_("Vantor", Placed(dialog.ClientSize(), owner, place), DialogFlags(owner)) {
   if (owner != nullptr) SDL_SetWindowModalFor(frame_.Window(), owner);
   // Composed while hidden, sent once shown: what reaches a window before it
   // is mapped is lost, and would only be sent again on its first exposure.

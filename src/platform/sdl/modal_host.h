@@ -9,12 +9,18 @@
 
 namespace platform::sdl {
 
-// A dialog's own window, centred on the screen above the main window: it
-// feeds the dialog its input and shows what the dialog paints.
+// A dialog's own window above its owner: it feeds the dialog its input and
+// shows what the dialog paints.
 class ModalHost {
  public:
-  // owner may be null (the splash comes before the main window).
-  ModalHost(ModalWindow& dialog, SDL_Window* owner);
+  enum class Place {
+    Screen,     // centred on the screen, as the game's dialogs are
+    OverOwner,  // centred on the owner, inside the screen's usable area
+  };
+
+  // owner may be null (the splash comes before the main window); a box to
+  // go over it then goes to the middle of the screen.
+  ModalHost(ModalWindow& dialog, SDL_Window* owner, Place place = Place::Screen);
 
   Uint32 Id() const { return frame_.Id(); }
   SDL_Window* Window() const { return frame_.Window(); }
@@ -23,8 +29,6 @@ class ModalHost {
   void Handle(const SDL_Event& e);
   // Repaints after input or exposure; dialogs change only through those.
   void Flush();
-  // Something covered the dialog: paint it at the next Flush.
-  void Invalidate() { dirty_ = true; }
 
  private:
   void HandleWindow(const SDL_WindowEvent& w);

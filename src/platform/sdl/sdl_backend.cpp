@@ -132,44 +132,22 @@ class SdlBackend final : public Backend {
   }
 
   void RunModal(ModalWindow& window) override {
-    if (window.Closed() || quit_) return;
-    auto host = std::make_unique<ModalHost>(window, main_ ? main_->Window() : nullptr);
-    modals_.push_back(host.get());
-    dialogCursor_ = TCursor::Arrow;
-    ApplyCursor();
-    Loop([&] { return quit_ || window.Closed(); });
-    modals_.pop_back();
-    host.reset();
-    dialogCursor_ = TCursor::Arrow;
-    ApplyCursor();
-    if (!modals_.empty()) {
-      SDL_RaiseWindow(modals_.back()->Window());
-    } else if (main_) {
-      SDL_RaiseWindow(main_->Window());
-      SDL_SetWindowInputFocus(main_->Window());
-    }
+    RunDialog(window, main_ ? main_->Window() : nullptr, ModalHost::Place::Screen);
   }
 
   AudioDevice& Audio() override { return audio_; }
 
   void ShowMessage(std::string_view text) override {
     if (quit_) return;  // nobody is left to read it
-    SDL_Window* parent = !modals_.empty() ? modals_.back()->Window()
-                         : main_          ? main_->Window()
-                                          : nullptr;
-    const std::string message(text);
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vantor", message.c_str(), parent) == 0) {
-      // The box ran its own loop; what it covered needs painting again, and
-      // without a window manager nobody hands the keyboard back.
-      if (main_) main_->RequestPaint();
-      for (ModalHost* m : modals_) m->Invalidate();
-      if (parent != nullptr) SDL_SetWindowInputFocus(parent);
-      return;
-    }
-    // No native box here (an X server without core fonts cannot show one):
-    // the same message drawn as one of our own dialogs.
-    widgets::TMessageWindow box(*this, "Vantor", message);
-    RunModal(box);
+    // Our own box, in our own loop. SDL's system box runs a loop of its own
+    // (on X11 in a child process the program waits for), where neither a
+    // signal nor a repaint gets through until it closes, and without a
+    // window manager it opens off its owner, part off the screen.
+    widgets::TMessageWindow box(*this, "Vantor", std::string(text));
+    SDL_Window* owner = !modals_.empty() ? modals_.back()->Window()
+                        : main_          ? main_->Window()
+                                         : nullptr;
+    RunDialog(box, owner, ModalHost::Place::OverOwner);
   }
 
   std::string GetClipboardText() override {
@@ -215,6 +193,28 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  // A dialog's nested loop, its window placed as asked over the owner.
+  void RunDialog(ModalWindow& window, SDL_Window* owner, ModalHost::Place place) {
+    if (window.Closed() || quit_) return;
+    auto host = std::make_unique<ModalHost>(window, owner, place);
+    modals_.push_back(host.get());
+    dialogCursor_ = TCursor::Arrow;
+    ApplyCursor();
+    Loop([&] { return quit_ || window.Closed(); });
+    modals_.pop_back();
+    host.reset();
+    dialogCursor_ = TCursor::Arrow;
+    ApplyCursor();
+    if (!modals_.empty()) {
+      // Without a window manager nobody hands the keyboard back.
+      SDL_RaiseWindow(modals_.back()->Window());
+      SDL_SetWindowInputFocus(modals_.back()->Window());
+    } else if (main_) {
+      SDL_RaiseWindow(main_->Window());
+      SDL_SetWindowInputFocus(main_->Window());
+    }
+  }
+
   static SDL_Rect ScreenRect() {
     SDL_Rect r{0, 0, 0, 0};
     if (SDL_GetDisplayBounds(0, &r) != 0) {

@@ -6,9 +6,8 @@
 
 namespace platform::widgets {
 
-// A message box drawn like the dialogs, for systems where the native one
-// cannot be shown (an X server without core fonts, for one). A title strip,
-// the text, and an OK button; Enter, Esc, Space or the button close it.
+// The game's message box, drawn like its dialogs: a title strip, the text,
+// and an OK button; Enter, Esc, Space or the button close it.
 class TMessageWindow : public ModalWindow {
  public:
   TMessageWindow(TextPainter& painter, std::string title, std::string text);
