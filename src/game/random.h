@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace game {
@@ -21,6 +22,11 @@ class TRandom {
   std::uint32_t seed_ = 0;
   std::optional<std::uint64_t> runSeed_;
 };
+
+// Sees the value of every reseed and gives the one to use: a recording keeps
+// each value, a replay hands back the recorded ones. Empty: none.
+using ReseedHook = std::function<std::uint32_t(std::uint32_t seed)>;
+void SetReseedHook(ReseedHook hook);
 
 TRandom& Rng();
 inline int Random(int n) { return Rng().Next(n); }

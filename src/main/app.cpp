@@ -85,6 +85,7 @@ int Main(const std::vector<std::string>& args) {
   }
   try {
     if (o->scores) return PrintScores(results::DefaultScoreFilePath(), std::cout, std::cerr);
+    if (!o->verifyFile.empty()) return VerifyReplay(o->verifyFile, std::cout, std::cerr);
     if (o->headless) return RunHeadless(*o, std::cout, std::cerr);
     return RunWindowed(*o);
   } catch (const platform::EDisplayError& e) {

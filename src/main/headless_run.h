@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "main/options.h"
+#include "main/replay.h"
 
 namespace game {
 class TForm1;
@@ -19,5 +21,20 @@ using TickHook = std::function<void(long long tick, const game::TForm1& form)>;
 // writes the JSON trace (or the final state) to `out`. Returns the exit code.
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err,
                 const TickHook& afterTick = {});
+
+// What a replay came to when played again, and the first place where the
+// game went another way than the file says (empty when it never did).
+struct ReplayRun {
+  Replay::Result result;
+  std::string divergence;
+};
+
+// Plays a replay's one game headless, as fast as it goes: to the game's
+// end or the file's last tick, whichever comes first.
+ReplayRun PlayReplay(const Replay& replay, const TickHook& afterTick = {});
+
+// --verify: plays the file again and says whether it comes to what the file
+// claims. 0: it does; 1: it does not; 2: the file is bad (one line to `err`).
+int VerifyReplay(const std::string& file, std::ostream& out, std::ostream& err);
 
 }  // namespace app

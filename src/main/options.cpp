@@ -56,6 +56,8 @@ const Option kOptions[] = {
      "play in an ordinary resizable window instead of full screen"},
     {"--scores", "", &Options::scores, nullptr, "",
      "print the Best Players table, best first, as 'name<TAB>score' lines"},
+    {"--verify", "", nullptr, SetText<&Options::verifyFile>, "FILE",
+     "play a replay again headless; say whether it comes to what it claims"},
     {"--headless", "", &Options::headless, nullptr, "",
      "run the game logic without window, sound or waiting"},
     {"--invulnerable", "", &Options::invulnerable, nullptr, "",
@@ -85,6 +87,8 @@ struct Rule {
 const Rule kRules[] = {
     {[](const Options& o, std::size_t n) { return o.scores && n != 1; },
      "--scores takes no other argument"},
+    {[](const Options& o, std::size_t n) { return !o.verifyFile.empty() && n != 2; },
+     "--verify FILE takes no other argument"},
     {[](const Options& o, std::size_t) { return o.headless && o.ticks < 0; },
      "--headless needs --ticks N"},
     {[](const Options& o, std::size_t) {
@@ -155,6 +159,7 @@ std::string OptionLines() {
 const std::string kUsage =
     "Usage: vantor [--demo] [--scale N] [--window]\n"
     "       vantor --scores\n"
+    "       vantor --verify FILE\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
     "              [--trace] [--frames DIR [--frame-every K]]\n"
     "       vantor --help | --version\n"

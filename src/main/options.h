@@ -22,6 +22,7 @@ struct Options {
   bool trace = false;
   std::string framesDir;
   long long frameEvery = 1;
+  std::string verifyFile;
 };
 
 // Parses the command line; on a bad argument returns nothing and sets `error`.
