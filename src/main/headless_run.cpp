@@ -171,29 +171,60 @@ class SeedFeed {
 
 }  // namespace
 
-ReplayRun PlayReplay(const Replay& replay, const TickHook& afterTick) {
-  game::ResetGlobals();
-  game::Rng().SetRunSeed(std::nullopt);
-  long long tick = 0;
-  SeedFeed feed(replay.seeds, tick);
+namespace {
+
+// One game from a fresh window on the headless backend, to its end or past
+// `replay.claim.ticks`; `tick` is the tick under way (0 while the window
+// is made), for the reseed hook.
+Replay::Result PlayOneGame(const Replay& replay, long long& tick, const TickHook& afterTick) {
   platform::HeadlessBackend backend;
   // No dialogs: the Best Players table changes nothing in the game.
   game::TForm1 form(backend, nullptr);
   game::Invulnerable = replay.invulnerable;
   Ticker ticker(form);
-  // The replay holds one game: it ends at that game's end.
   while (tick < replay.claim.ticks && ticker.EndedScores().empty()) {
     ++tick;
     PressKeys(backend, replay.keys.At(tick));
     ticker.Tick(form);
     if (afterTick) afterTick(tick, form);
   }
+  return {ticker.EndedScores().empty() ? game::Score : ticker.EndedScores().front(),
+          form.Scene->HighestLevel, tick};
+}
+
+}  // namespace
+
+ReplayRun PlayReplay(const Replay& replay, const TickHook& afterTick) {
+  game::ResetGlobals();
+  game::Rng().SetRunSeed(std::nullopt);
+  long long tick = 0;
+  SeedFeed feed(replay.seeds, tick);
   ReplayRun run;
-  run.result.score = ticker.EndedScores().empty() ? game::Score : ticker.EndedScores().front();
-  run.result.level = form.Scene->HighestLevel;
-  run.result.ticks = tick;
+  run.result = PlayOneGame(replay, tick, afterTick);
   run.divergence = feed.Divergence();
   return run;
+}
+
+Replay RecordReplay(const KeyScript& keys, long long ticks, bool invulnerable, std::uint64_t seed) {
+  game::ResetGlobals();
+  game::Rng().SetRunSeed(seed);
+  Replay replay;
+  replay.keys = keys;
+  replay.invulnerable = invulnerable;
+  replay.claim.ticks = ticks;
+  long long tick = 0;
+  game::SetReseedHook([&](std::uint32_t value) {
+    replay.seeds.push_back({tick, value});
+    return value;
+  });
+  try {
+    replay.claim = PlayOneGame(replay, tick, {});
+  } catch (...) {
+    game::SetReseedHook({});
+    throw;
+  }
+  game::SetReseedHook({});
+  return replay;
 }
 
 int VerifyReplay(const std::string& file, std::ostream& out, std::ostream& err) {

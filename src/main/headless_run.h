@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -32,6 +33,10 @@ struct ReplayRun {
 // Plays a replay's one game headless, as fast as it goes: to the game's
 // end or the file's last tick, whichever comes first.
 ReplayRun PlayReplay(const Replay& replay, const TickHook& afterTick = {});
+
+// A replay of keys played from a fresh window with the run seed `seed`,
+// to the game's end or `ticks`: what a recording in the window would hold.
+Replay RecordReplay(const KeyScript& keys, long long ticks, bool invulnerable, std::uint64_t seed);
 
 // --verify: plays the file again and says whether it comes to what the file
 // claims. 0: it does; 1: it does not; 2: the file is bad (one line to `err`).

@@ -8,8 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "game/dtest.h"
-#include "game/random.h"
 #include "main/headless_run.h"
 #include "main/key_script.h"
 #include "main/options.h"
@@ -17,41 +15,9 @@
 
 namespace {
 
-// A headless game with its seeds kept as a recording keeps them, claiming
-// what the game came to at its end or after `ticks`.
 app::Replay Record(const std::string& keys, long long ticks, std::uint64_t seed) {
-  app::Replay replay;
-  std::istringstream keyText(keys);
-  replay.keys = app::KeyScript::Parse(keyText);
-  // The tick a reseed belongs to: the run's last finished tick, plus one
-  // once ticks have begun (the window's creation reseeds at 0, and no tick
-  // reseeds before the level opening lets its rocks go).
-  long long done = 0;
-  int scoreBefore = 0;
-  bool ended = false;
-  game::SetReseedHook([&](std::uint32_t v) {
-    replay.seeds.push_back({done == 0 ? 0 : done + 1, v});
-    return v;
-  });
-  std::ostringstream out;
-  std::ostringstream err;
-  app::Options o;
-  o.ticks = ticks;
-  o.seed = seed;
-  const auto keysFile = std::filesystem::temp_directory_path() / "vantor_replay_test.keys";
-  std::ofstream(keysFile) << keys;
-  o.keysFile = keysFile.string();
-  const int rc = app::RunHeadless(o, out, err, [&](long long tick, const game::TForm1& form) {
-    done = tick;
-    if (ended) return;
-    ended = form.Scene->GamesBegun > 1;
-    replay.claim = {ended ? scoreBefore : game::Score, form.Scene->HighestLevel, tick};
-    scoreBefore = game::Score;
-  });
-  game::SetReseedHook({});
-  std::filesystem::remove(keysFile);
-  EXPECT_EQ(rc, 0) << err.str();
-  return replay;
+  std::istringstream text(keys);
+  return app::RecordReplay(app::KeyScript::Parse(text), ticks, false, seed);
 }
 
 std::string Text(const app::Replay& replay) {
