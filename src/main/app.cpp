@@ -14,6 +14,7 @@
 #include "main/headless_run.h"
 #include "main/options.h"
 #include "main/quote.h"
+#include "main/settings.h"
 #include "main/windowed.h"
 #include "platform/sdl/sdl_backend.h"
 #include "results/score_file.h"
@@ -36,11 +37,18 @@ void FillClosedStandardStreams() {
 int RunWindowed(const Options& o) {
   int signal = 0;
   {
-    platform::TDisplayMode mode;
-    mode.Scale = o.scale;
-    mode.Windowed = o.window;
-    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(mode);
-    RunGame(*backend, o.demo, results::DefaultScoreFilePath());
+    const std::string settingsFile = DefaultSettingsPath();
+    const Settings saved = LoadSettings(settingsFile, std::cerr);
+    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(DisplayMode(o, saved));
+    SoundChoice sound;
+    sound.on = saved.sound.value_or(true);
+    sound.changed = [&settingsFile](bool on) {
+      Settings changed;
+      changed.sound = on;
+      if (!SaveSettings(settingsFile, changed))
+        std::cerr << "vantor: cannot write the settings file " << Quoted(settingsFile) << '\n';
+    };
+    RunGame(*backend, o.demo, results::DefaultScoreFilePath(), sound);
     signal = backend->QuitSignal();
   }
   if (signal != 0) {

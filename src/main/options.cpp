@@ -11,9 +11,6 @@
 namespace app {
 namespace {
 
-// Beyond this a field would outgrow any screen made.
-constexpr int kMaxScale = 16;
-
 // Sets what an option's value says, or returns false with `error` set.
 using Setter = bool (*)(Options& o, std::string_view flag, const std::string& value,
                         std::string& error);
@@ -54,6 +51,8 @@ const Option kOptions[] = {
      "factor that fits the screen; 1 keeps it pixel for pixel)"},
     {"--window", "", &Options::window, nullptr, "",
      "play in an ordinary resizable window instead of full screen"},
+    {"--fullscreen", "", &Options::fullscreen, nullptr, "",
+     "play full screen, whatever the settings file says"},
     {"--scores", "", &Options::scores, nullptr, "",
      "print the Best Players table, best first, as 'name<TAB>score' lines"},
     {"--verify", "", nullptr, SetText<&Options::verifyFile>, "FILE",
@@ -98,6 +97,10 @@ const Rule kRules[] = {
      "--ticks, --seed, --keys, --trace and --frames need --headless"},
     {[](const Options& o, std::size_t) { return o.headless && (o.scale != 0 || o.window); },
      "--scale and --window are for the window, not --headless"},
+    {[](const Options& o, std::size_t) { return o.window && o.fullscreen; },
+     "--window and --fullscreen exclude each other"},
+    {[](const Options& o, std::size_t) { return o.headless && o.fullscreen; },
+     "--fullscreen is for the window, not --headless"},
     {[](const Options& o, std::size_t) { return o.framesDir.empty() && o.frameEvery != 1; },
      "--frame-every needs --frames"},
 };
@@ -157,7 +160,7 @@ std::string OptionLines() {
 }  // namespace
 
 const std::string kUsage =
-    "Usage: vantor [--demo] [--scale N] [--window]\n"
+    "Usage: vantor [--demo] [--scale N] [--window | --fullscreen]\n"
     "       vantor --scores\n"
     "       vantor --verify FILE\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
