@@ -1,6 +1,7 @@
 #include "game/random.h"
 
 #include <chrono>
+#include <utility>
 
 #include "game/globals.h"
 
@@ -12,6 +13,11 @@ std::uint64_t SplitMix64(std::uint64_t& state) {
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
+}
+
+ReseedHook& Hook() {
+  static ReseedHook hook;
+  return hook;
 }
 
 }  // namespace
@@ -26,19 +32,22 @@ int TRandom::Next(int n) {
 void TRandom::Reseed() {
   if (runSeed_) {
     seed_ = static_cast<std::uint32_t>(SplitMix64(*runSeed_));
-    return;
+  } else {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto wall = std::chrono::system_clock::now().time_since_epoch();
+    std::uint64_t mix =
+        static_cast<std::uint64_t>(now.count()) ^ (static_cast<std::uint64_t>(wall.count()) << 1);
+    seed_ = static_cast<std::uint32_t>(SplitMix64(mix));
   }
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  const auto wall = std::chrono::system_clock::now().time_since_epoch();
-  std::uint64_t mix =
-      static_cast<std::uint64_t>(now.count()) ^ (static_cast<std::uint64_t>(wall.count()) << 1);
-  seed_ = static_cast<std::uint32_t>(SplitMix64(mix));
+  if (Hook()) seed_ = Hook()(seed_);
 }
 
 void TRandom::SetRunSeed(std::optional<std::uint64_t> seed) {
   runSeed_ = seed;
   seed_ = 0;
 }
+
+void SetReseedHook(ReseedHook hook) { Hook() = std::move(hook); }
 
 TRandom& Rng() { return Globals.Generator; }
 

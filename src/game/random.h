@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace game {
@@ -20,6 +21,12 @@ class TRandom {
   std::uint32_t seed_ = 0;
   std::optional<std::uint64_t> runSeed_;
 };
+
+// Sees the value of every reseed and gives the one to use: a recording keeps
+// each value, a replay hands back the recorded ones. Empty: none. It belongs
+// to the run, not to the game's state, so a reset of the globals keeps it.
+using ReseedHook = std::function<std::uint32_t(std::uint32_t seed)>;
+void SetReseedHook(ReseedHook hook);
 
 // The generator of the game's globals (globals.h).
 TRandom& Rng();

@@ -14,6 +14,7 @@
 #include "main/headless_run.h"
 #include "main/options.h"
 #include "main/quote.h"
+#include "main/settings.h"
 #include "main/windowed.h"
 #include "platform/sdl/sdl_backend.h"
 #include "results/score_file.h"
@@ -36,11 +37,18 @@ void FillClosedStandardStreams() {
 int RunWindowed(const Options& o) {
   int signal = 0;
   {
-    platform::TDisplayMode mode;
-    mode.Scale = o.scale;
-    mode.Windowed = o.window;
-    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(mode);
-    RunGame(*backend, o.demo, results::DefaultScoreFilePath());
+    const std::string settingsFile = DefaultSettingsPath();
+    const Settings saved = LoadSettings(settingsFile, std::cerr);
+    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(DisplayMode(o, saved));
+    SoundChoice sound;
+    sound.on = saved.sound.value_or(true);
+    sound.changed = [&settingsFile](bool on) {
+      Settings changed;
+      changed.sound = on;
+      if (!SaveSettings(settingsFile, changed))
+        std::cerr << "vantor: cannot write the settings file " << Quoted(settingsFile) << '\n';
+    };
+    RunGame(*backend, o.demo, results::DefaultScoreFilePath(), sound);
     signal = backend->QuitSignal();
   }
   if (signal != 0) {
@@ -85,6 +93,7 @@ int Main(const std::vector<std::string>& args) {
   }
   try {
     if (o->scores) return PrintScores(results::DefaultScoreFilePath(), std::cout, std::cerr);
+    if (!o->verifyFile.empty()) return VerifyReplay(o->verifyFile, std::cout, std::cerr);
     if (o->headless) return RunHeadless(*o, std::cout, std::cerr);
     return RunWindowed(*o);
   } catch (const platform::EDisplayError& e) {

@@ -95,6 +95,8 @@ class Ticker {
     return true;
   }
 
+  const std::vector<int>& EndedScores() const { return endedScores_; }
+
   // The summary's own members, spliced into the final state.
   std::string Members(const game::TForm1& form) const {
     std::string out = "\"highestLevel\":" + std::to_string(form.Scene->HighestLevel) +
@@ -126,7 +128,131 @@ bool WriteFrame(const std::string& dir, long long tick, const game::TForm1& form
   }
 }
 
+// Hands the generator the replay's seeds in order and notes the first
+// reseed that differs from the file's.
+class SeedFeed {
+ public:
+  SeedFeed(const std::vector<Replay::Seed>& seeds, const long long& tick)
+      : seeds_(seeds), tick_(tick) {
+    game::SetReseedHook([this](std::uint32_t) { return Next(); });
+  }
+  SeedFeed(const SeedFeed&) = delete;
+  SeedFeed& operator=(const SeedFeed&) = delete;
+  ~SeedFeed() { game::SetReseedHook({}); }
+
+  // What differed, or empty; also seeds the game never asked for.
+  std::string Divergence() const {
+    if (!divergence_.empty() || next_ == seeds_.size()) return divergence_;
+    return "the game reseeded " + std::to_string(next_) + " times, the file " +
+           std::to_string(seeds_.size());
+  }
+
+ private:
+  std::uint32_t Next() {
+    if (next_ == seeds_.size()) {
+      Note("the game reseeded at tick " + std::to_string(tick_) + " past the file's seeds");
+      return 0;
+    }
+    const Replay::Seed& seed = seeds_[next_++];
+    if (seed.tick != tick_)
+      Note("the game reseeded at tick " + std::to_string(tick_) + ", the file at tick " +
+           std::to_string(seed.tick));
+    return seed.value;
+  }
+  void Note(std::string what) {
+    if (divergence_.empty()) divergence_ = std::move(what);
+  }
+
+  const std::vector<Replay::Seed>& seeds_;
+  const long long& tick_;
+  std::size_t next_ = 0;
+  std::string divergence_;
+};
+
 }  // namespace
+
+namespace {
+
+// One game from a fresh window on the headless backend, to its end or past
+// `replay.claim.ticks`; `tick` is the tick under way (0 while the window
+// is made), for the reseed hook.
+Replay::Result PlayOneGame(const Replay& replay, long long& tick, const TickHook& afterTick) {
+  platform::HeadlessBackend backend;
+  // No dialogs: the Best Players table changes nothing in the game.
+  game::TForm1 form(backend, nullptr);
+  game::Invulnerable = replay.invulnerable;
+  Ticker ticker(form);
+  while (tick < replay.claim.ticks && ticker.EndedScores().empty()) {
+    ++tick;
+    PressKeys(backend, replay.keys.At(tick));
+    ticker.Tick(form);
+    if (afterTick) afterTick(tick, form);
+  }
+  return {ticker.EndedScores().empty() ? game::Score : ticker.EndedScores().front(),
+          form.Scene->HighestLevel, tick};
+}
+
+}  // namespace
+
+ReplayRun PlayReplay(const Replay& replay, const TickHook& afterTick) {
+  game::ResetGlobals();
+  game::Rng().SetRunSeed(std::nullopt);
+  long long tick = 0;
+  SeedFeed feed(replay.seeds, tick);
+  ReplayRun run;
+  run.result = PlayOneGame(replay, tick, afterTick);
+  run.divergence = feed.Divergence();
+  return run;
+}
+
+Replay RecordReplay(const KeyScript& keys, long long ticks, bool invulnerable, std::uint64_t seed) {
+  game::ResetGlobals();
+  game::Rng().SetRunSeed(seed);
+  Replay replay;
+  replay.keys = keys;
+  replay.invulnerable = invulnerable;
+  replay.claim.ticks = ticks;
+  long long tick = 0;
+  game::SetReseedHook([&](std::uint32_t value) {
+    replay.seeds.push_back({tick, value});
+    return value;
+  });
+  try {
+    replay.claim = PlayOneGame(replay, tick, {});
+  } catch (...) {
+    game::SetReseedHook({});
+    throw;
+  }
+  game::SetReseedHook({});
+  return replay;
+}
+
+int VerifyReplay(const std::string& file, std::ostream& out, std::ostream& err) {
+  Replay replay;
+  try {
+    std::istringstream text(ReadInputFile(file, kMaxKeysFile));
+    replay = ParseReplay(text, kGameVersion);
+  } catch (const std::runtime_error& e) {
+    err << "vantor: replay " << Quoted(file) << ": " << e.what() << '\n';
+    return 2;
+  }
+  const ReplayRun run = PlayReplay(replay);
+  const bool matches = run.result == replay.claim && run.divergence.empty();
+  auto numbers = [](const Replay::Result& r) {
+    return std::to_string(r.score) + ' ' + std::to_string(r.level) + ' ' + std::to_string(r.ticks);
+  };
+  errno = 0;
+  out << numbers(run.result);
+  if (matches) {
+    out << " matches the file\n";
+  } else {
+    out << " does not match the file's " << numbers(replay.claim);
+    if (!run.divergence.empty()) out << "; " << run.divergence;
+    out << '\n';
+  }
+  if (!out.flush()) return OutputFailed(err, errno);
+  return matches ? 0 : 1;
+}
 
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const TickHook& afterTick) {
   const std::optional<KeyScript> keys = LoadKeys(o.keysFile, err);

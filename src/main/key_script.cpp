@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "main/quote.h"
 #include "main/whole_number.h"
@@ -20,10 +21,23 @@ std::string Lower(std::string s) {
   return s;
 }
 
+namespace vk = platform::vk;
+
+const std::pair<const char*, int> kNames[] = {
+    {"space", vk::Space},   {"enter", vk::Enter},
+    {"return", vk::Enter},  {"esc", vk::Escape},
+    {"escape", vk::Escape}, {"left", vk::Left},
+    {"right", vk::Right},   {"up", vk::Up},
+    {"down", vk::Down},     {"num2", vk::Numpad2},
+    {"num4", vk::Numpad4},  {"num6", vk::Numpad6},
+    {"num8", vk::Numpad8},  {"backslash", vk::Backslash},
+    {"f2", vk::F2},         {"shift", vk::Shift},
+    {"ctrl", vk::Control},
+};
+
 }  // namespace
 
 std::optional<int> KeyCode(const std::string& name) {
-  namespace vk = platform::vk;
   int number = 0;
   auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
   if (ec == std::errc() && ptr == name.data() + name.size()) {
@@ -34,17 +48,6 @@ std::optional<int> KeyCode(const std::string& name) {
   }
   if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
     return std::toupper(static_cast<unsigned char>(name[0]));
-  static const std::pair<const char*, int> kNames[] = {
-      {"space", vk::Space},   {"enter", vk::Enter},
-      {"return", vk::Enter},  {"esc", vk::Escape},
-      {"escape", vk::Escape}, {"left", vk::Left},
-      {"right", vk::Right},   {"up", vk::Up},
-      {"down", vk::Down},     {"num2", vk::Numpad2},
-      {"num4", vk::Numpad4},  {"num6", vk::Numpad6},
-      {"num8", vk::Numpad8},  {"backslash", vk::Backslash},
-      {"f2", vk::F2},         {"shift", vk::Shift},
-      {"ctrl", vk::Control},
-  };
   const std::string lower = Lower(name);
   for (const auto& [n, code] : kNames) {
     if (lower == n) return code;
@@ -52,33 +55,62 @@ std::optional<int> KeyCode(const std::string& name) {
   return std::nullopt;
 }
 
+std::string KeyName(int code) {
+  if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+    return std::string(1, static_cast<char>(code));
+  for (const auto& [n, c] : kNames) {
+    if (c == code) {
+      std::string name = n;
+      name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+      return name;
+    }
+  }
+  // Three digits: a lone digit would name the digit key.
+  std::string digits = std::to_string(code);
+  return std::string(3 - std::min<std::size_t>(digits.size(), 3), '0') + digits;
+}
+
+bool ScriptReader::Next(std::vector<std::string>& words) {
+  std::string line;
+  while (std::getline(*in_, line)) {
+    ++lineNo_;
+    words.clear();
+    std::istringstream split(line);
+    for (std::string w; split >> w;) words.push_back(std::move(w));
+    if (!words.empty() && words[0][0] != '#') return true;
+  }
+  return false;
+}
+
+void ScriptReader::Fail(const std::string& what) const {
+  throw std::runtime_error("line " + std::to_string(lineNo_) + ": " + what);
+}
+
+long long ScriptReader::Tick(const std::vector<std::string>& words, long long min) const {
+  std::string why;
+  const std::optional<long long> tick =
+      WholeNumber(words[0], min, std::numeric_limits<long long>::max(), why);
+  if (!tick) Fail("the tick " + why);
+  return *tick;
+}
+
+KeyEvent ScriptReader::Key(const std::vector<std::string>& words) const {
+  if (words.size() < 2) Fail("no key after the tick; expected 'TICK KEY down|up'");
+  const std::optional<int> code = KeyCode(words[1]);
+  if (!code) Fail("no key is named " + Quoted(words[1]) + " (a name such as Space, or 1 to 255)");
+  if (words.size() < 3) Fail("no down or up after the key");
+  const std::string st = Lower(words[2]);
+  if (st != "down" && st != "up") Fail("the key goes down or up, not " + Quoted(words[2]));
+  if (words.size() > 3) Fail(Quoted(words[3]) + " after down or up; one key a line");
+  return {*code, st == "down"};
+}
+
 KeyScript KeyScript::Parse(std::istream& in) {
   KeyScript script;
-  std::string line;
-  long long lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    auto fail = [&](const std::string& what) {
-      throw std::runtime_error("line " + std::to_string(lineNo) + ": " + what);
-    };
-    std::istringstream words(line);
-    std::string tickText;
-    if (!(words >> tickText) || tickText[0] == '#') continue;
-    std::string why;
-    const std::optional<long long> tick =
-        WholeNumber(tickText, 1LL, std::numeric_limits<long long>::max(), why);
-    if (!tick) fail("the tick " + why);
-    std::string key;
-    if (!(words >> key)) fail("no key after the tick; expected 'TICK KEY down|up'");
-    const std::optional<int> code = KeyCode(key);
-    if (!code) fail("no key is named " + Quoted(key) + " (a name such as Space, or 1 to 255)");
-    std::string state;
-    if (!(words >> state)) fail("no down or up after the key");
-    const std::string st = Lower(state);
-    if (st != "down" && st != "up") fail("the key goes down or up, not " + Quoted(state));
-    std::string extra;
-    if (words >> extra) fail(Quoted(extra) + " after down or up; one key a line");
-    script.events_[*tick].push_back({*code, st == "down"});
+  ScriptReader reader(in);
+  for (std::vector<std::string> words; reader.Next(words);) {
+    const long long tick = reader.Tick(words, 1);
+    script.Add(tick, reader.Key(words));
   }
   return script;
 }

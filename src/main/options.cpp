@@ -11,9 +11,6 @@
 namespace app {
 namespace {
 
-// Beyond this a field would outgrow any screen made.
-constexpr int kMaxScale = 16;
-
 // Sets what an option's value says, or returns false with `error` set.
 using Setter = bool (*)(Options& o, std::string_view flag, const std::string& value,
                         std::string& error);
@@ -54,8 +51,12 @@ const Option kOptions[] = {
      "factor that fits the screen; 1 keeps it pixel for pixel)"},
     {"--window", "", &Options::window, nullptr, "",
      "play in an ordinary resizable window instead of full screen"},
+    {"--fullscreen", "", &Options::fullscreen, nullptr, "",
+     "play full screen, whatever the settings file says"},
     {"--scores", "", &Options::scores, nullptr, "",
      "print the Best Players table, best first, as 'name<TAB>score' lines"},
+    {"--verify", "", nullptr, SetText<&Options::verifyFile>, "FILE",
+     "play a replay again headless; say whether it comes to what it claims"},
     {"--headless", "", &Options::headless, nullptr, "",
      "run the game logic without window, sound or waiting"},
     {"--invulnerable", "", &Options::invulnerable, nullptr, "",
@@ -85,6 +86,8 @@ struct Rule {
 const Rule kRules[] = {
     {[](const Options& o, std::size_t n) { return o.scores && n != 1; },
      "--scores takes no other argument"},
+    {[](const Options& o, std::size_t n) { return !o.verifyFile.empty() && n != 2; },
+     "--verify FILE takes no other argument"},
     {[](const Options& o, std::size_t) { return o.headless && o.ticks < 0; },
      "--headless needs --ticks N"},
     {[](const Options& o, std::size_t) {
@@ -94,6 +97,10 @@ const Rule kRules[] = {
      "--ticks, --seed, --keys, --trace and --frames need --headless"},
     {[](const Options& o, std::size_t) { return o.headless && (o.scale != 0 || o.window); },
      "--scale and --window are for the window, not --headless"},
+    {[](const Options& o, std::size_t) { return o.window && o.fullscreen; },
+     "--window and --fullscreen exclude each other"},
+    {[](const Options& o, std::size_t) { return o.headless && o.fullscreen; },
+     "--fullscreen is for the window, not --headless"},
     {[](const Options& o, std::size_t) { return o.framesDir.empty() && o.frameEvery != 1; },
      "--frame-every needs --frames"},
 };
@@ -153,8 +160,9 @@ std::string OptionLines() {
 }  // namespace
 
 const std::string kUsage =
-    "Usage: vantor [--demo] [--scale N] [--window]\n"
+    "Usage: vantor [--demo] [--scale N] [--window | --fullscreen]\n"
     "       vantor --scores\n"
+    "       vantor --verify FILE\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
     "              [--trace] [--frames DIR [--frame-every K]]\n"
     "       vantor --help | --version\n"

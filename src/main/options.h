@@ -7,6 +7,9 @@
 
 namespace app {
 
+// Beyond this a field would outgrow any screen made.
+inline constexpr int kMaxScale = 16;
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -15,6 +18,7 @@ struct Options {
   bool demo = false;
   int scale = 0;  // 0: the largest whole scale that fits the screen
   bool window = false;
+  bool fullscreen = false;
   bool invulnerable = false;
   long long ticks = -1;
   std::optional<std::uint64_t> seed;
@@ -22,6 +26,7 @@ struct Options {
   bool trace = false;
   std::string framesDir;
   long long frameEvery = 1;
+  std::string verifyFile;
 };
 
 // Parses the command line; on a bad argument returns nothing and sets `error`.

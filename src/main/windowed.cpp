@@ -8,7 +8,8 @@
 
 namespace app {
 
-void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile) {
+void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile,
+             const SoundChoice& sound) {
   // The splash stays with the program until its end.
   auto splash = std::make_unique<about::TAboutBox>(backend);
   about::AboutBox = splash.get();
@@ -25,6 +26,17 @@ void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile
 
   TGameDialogs dialogs(backend, scoreFile);
   game::TForm1 form(backend, &dialogs);
+  platform::TMenuItem& option = *form.OptionSound;
+  // As the menu would switch it off; at the start there is nothing to resume.
+  if (!sound.on && option.Checked) form.OptionSoundClick();
+  if (sound.changed) {
+    option.OnClick = [&option, click = option.OnClick, &sound] {
+      const bool before = option.Checked;
+      click();
+      // A device that would not start leaves the choice as it was.
+      if (option.Checked != before) sound.changed(option.Checked);
+    };
+  }
   if (demo) form.Demo1Click();
   backend.Run();
 }

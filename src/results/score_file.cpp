@@ -20,23 +20,32 @@ constexpr std::chrono::milliseconds kLockWait{1500};
 EWriteError::EWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
-std::string ScoreFilePath(const char* xdgDataHome, const char* home) {
+std::string XdgFilePath(const char* xdgBase, const char* home, const char* fallback,
+                        const char* name) {
   std::filesystem::path base;
-  if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
-    base = xdgDataHome;
+  if (xdgBase != nullptr && xdgBase[0] == '/') {
+    base = xdgBase;
   } else {
-    // A relative XDG_DATA_HOME is invalid and is ignored.
-    base = std::filesystem::path(home != nullptr && home[0] != '\0' ? home : "/") / ".local/share";
+    // A relative XDG base folder is invalid and is ignored.
+    base = std::filesystem::path(home != nullptr && home[0] != '\0' ? home : "/") / fallback;
   }
-  return (base / "vantor" / kScoreFileName).string();
+  return (base / "vantor" / name).string();
 }
 
-std::string DefaultScoreFilePath() {
+std::string ScoreFilePath(const char* xdgDataHome, const char* home) {
+  return XdgFilePath(xdgDataHome, home, ".local/share", kScoreFileName);
+}
+
+const char* HomeFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || home[0] == '\0') {
     if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr) home = pw->pw_dir;
   }
-  return ScoreFilePath(std::getenv("XDG_DATA_HOME"), home);
+  return home;
+}
+
+std::string DefaultScoreFilePath() {
+  return ScoreFilePath(std::getenv("XDG_DATA_HOME"), HomeFolder());
 }
 
 const TIniText& TScoreFile::Text() {

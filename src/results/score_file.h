@@ -25,6 +25,12 @@ class EWriteError : public std::runtime_error {
 std::string ScoreFilePath(const char* xdgDataHome, const char* home);
 // The same from the environment (and the password database without HOME).
 std::string DefaultScoreFilePath();
+// `name` in the folder "vantor" of an XDG base folder: under `xdgBase`
+// when it is absolute, else under `home`'s `fallback` (".config").
+std::string XdgFilePath(const char* xdgBase, const char* home, const char* fallback,
+                        const char* name);
+// $HOME, or the password database's home folder without it.
+const char* HomeFolder();
 
 // The score file as an INI file. A missing file reads as empty. A write
 // re-reads the file under a lock, changes or appends one line and replaces

@@ -96,6 +96,26 @@ TEST_F(StartTest, AboutFromTheMenuIsAFreshBoxEachTimeAndTheGameStaysPaused) {
                                                    "dialog", "closed", "dialog", "closed"}));
 }
 
+TEST_F(StartTest, TheSavedSoundChoiceStartsTheGameAndTheMenusChangesAreHeard) {
+  backend.onSplash = [](platform::ModalWindow& w) { w.KeyDown(vk::Control); };
+  std::vector<bool> heard;
+  app::SoundChoice sound{false, [&](bool on) { heard.push_back(on); }};
+  backend.onRun = [&] {
+    EXPECT_FALSE(game::Form1->OptionSound->Checked);
+    EXPECT_FALSE(backend.Recorder().IsOpen());
+    EXPECT_FALSE(game::Form1->Paused());
+    game::Form1->OptionSound->Click();
+    EXPECT_TRUE(backend.Recorder().IsOpen());
+    // A device that will not start changes nothing to remember.
+    game::Form1->OptionSound->Click();
+    backend.Recorder().FailOpen = true;
+    game::Form1->OptionSound->Click();
+    EXPECT_FALSE(game::Form1->OptionSound->Checked);
+  };
+  app::RunGame(backend, false, dir.File(), sound);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
 TEST_F(StartTest, ASignalDuringTheSplashEndsTheProgramWithoutAMainWindow) {
   backend.onSplash = [this](platform::ModalWindow&) { backend.SimulateSignal(SIGTERM); };
   Start();

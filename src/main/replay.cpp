@@ -1,0 +1,136 @@
+#include "main/replay.h"
+
+#include <climits>
+#include <optional>
+
+#include "main/quote.h"
+#include "main/whole_number.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kMagic = "vantor-replay";
+// Far above any level, below anything that would overflow.
+constexpr int kMaxLevel = 1000;
+
+template <typename T>
+T Number(const ScriptReader& reader, const std::string& word, const char* what, T min, T max) {
+  std::string why;
+  const std::optional<T> n = WholeNumber(word, min, max, why);
+  if (!n) reader.Fail(std::string(what) + " " + why);
+  return *n;
+}
+
+void ExpectWords(const ScriptReader& reader, const std::vector<std::string>& words,
+                 std::size_t count, const char* form) {
+  if (words.size() != count) reader.Fail(std::string("expected '") + form + "'");
+}
+
+Replay::Result ParseEnd(const ScriptReader& reader, const std::vector<std::string>& words) {
+  ExpectWords(reader, words, 4, "end SCORE LEVEL TICKS");
+  Replay::Result r;
+  r.score = Number(reader, words[1], "the score", 0, INT_MAX);
+  r.level = Number(reader, words[2], "the level", 1, kMaxLevel);
+  r.ticks = Number(reader, words[3], "the tick count", 0LL, Replay::kMaxTicks);
+  return r;
+}
+
+// The lines that follow the header, up to and with the end line.
+void ParseBody(ScriptReader& reader, Replay& replay) {
+  long long last = 0;
+  for (std::vector<std::string> words; reader.Next(words);) {
+    if (words[0] == "end") {
+      replay.claim = ParseEnd(reader, words);
+      if (last > replay.claim.ticks)
+        reader.Fail("tick " + std::to_string(last) + " lies past the end, tick " +
+                    std::to_string(replay.claim.ticks));
+      if (reader.Next(words)) reader.Fail("a line after the end line");
+      return;
+    }
+    const long long tick = reader.Tick(words, 0);
+    if (tick < last)
+      reader.Fail("tick " + std::to_string(tick) + " comes after tick " + std::to_string(last));
+    if (tick > Replay::kMaxTicks)
+      reader.Fail("tick " + std::to_string(tick) + " lies past the longest replay, " +
+                  std::to_string(Replay::kMaxTicks));
+    last = tick;
+    if (words.size() >= 2 && words[1] == "seed") {
+      ExpectWords(reader, words, 3, "TICK seed VALUE");
+      replay.seeds.push_back(
+          {tick, Number(reader, words[2], "the seed", std::uint32_t{0}, UINT32_MAX)});
+      continue;
+    }
+    const KeyEvent key = reader.Key(words);
+    if (tick == 0) reader.Fail("keys begin at tick 1");
+    replay.keys.Add(tick, key);
+  }
+  throw ReplayError("truncated", "no end line; the game was not finished");
+}
+
+}  // namespace
+
+const char* const kGameVersion = VANTOR_VERSION;
+
+Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
+  ScriptReader reader(in);
+  std::vector<std::string> words;
+  if (!reader.Next(words)) throw ReplayError("truncated", "the file is empty");
+  if (words[0] != kMagic)
+    throw ReplayError("not a replay", "the first line is not '" + std::string(kMagic) + " N'");
+  if (words.size() != 2 || words[1] != std::to_string(Replay::kFormat))
+    throw ReplayError("wrong version", "format " + Quoted(words.size() > 1 ? words[1] : "") +
+                                           ", this game reads format " +
+                                           std::to_string(Replay::kFormat));
+  Replay replay;
+  try {
+    if (!reader.Next(words)) throw ReplayError("truncated", "no game line");
+    ExpectWords(reader, words, 2, "game VERSION");
+    if (words[0] != "game") reader.Fail("expected 'game VERSION'");
+    if (words[1] != gameVersion)
+      throw ReplayError("wrong version", "recorded by vantor " + Quoted(words[1]) +
+                                             ", this is vantor " + std::string(gameVersion));
+    if (!reader.Next(words)) throw ReplayError("truncated", "no invulnerable line");
+    ExpectWords(reader, words, 2, "invulnerable 0|1");
+    if (words[0] != "invulnerable") reader.Fail("expected 'invulnerable 0|1'");
+    replay.invulnerable = Number(reader, words[1], "invulnerable", 0, 1) == 1;
+    ParseBody(reader, replay);
+  } catch (const ReplayError&) {
+    throw;
+  } catch (const std::runtime_error& e) {
+    throw ReplayError("damaged", e.what());
+  }
+  return replay;
+}
+
+void ReplayWriter::Begin(std::string_view gameVersion, bool invulnerable) {
+  *out_ << kMagic << ' ' << Replay::kFormat << "\ngame " << gameVersion << "\ninvulnerable "
+        << (invulnerable ? 1 : 0) << '\n';
+}
+
+void ReplayWriter::Seed(long long tick, std::uint32_t value) {
+  *out_ << tick << " seed " << value << '\n';
+}
+
+void ReplayWriter::Key(long long tick, KeyEvent key) {
+  *out_ << tick << ' ' << KeyName(key.code) << (key.down ? " down\n" : " up\n");
+}
+
+void ReplayWriter::End(const Replay::Result& result) {
+  *out_ << "end " << result.score << ' ' << result.level << ' ' << result.ticks << '\n';
+}
+
+void WriteReplay(std::ostream& out, const Replay& replay, std::string_view gameVersion) {
+  ReplayWriter writer(out);
+  writer.Begin(gameVersion, replay.invulnerable);
+  auto seed = replay.seeds.begin();
+  // Within a tick the keys come first: they are pressed before it steps.
+  for (const auto& [tick, keys] : replay.keys.All()) {
+    for (; seed != replay.seeds.end() && seed->tick < tick; ++seed)
+      writer.Seed(seed->tick, seed->value);
+    for (const KeyEvent& k : keys) writer.Key(tick, k);
+  }
+  for (; seed != replay.seeds.end(); ++seed) writer.Seed(seed->tick, seed->value);
+  writer.End(replay.claim);
+}
+
+}  // namespace app

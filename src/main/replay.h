@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "main/key_script.h"
+
+namespace app {
+
+// A game as the headless runner plays it again. The file:
+//
+//   vantor-replay 1              the format's version
+//   game 1.2.0                   the version of the game that recorded it
+//   invulnerable 0               1: the game began with the ship invulnerable
+//   0 seed 2876543210            TICK seed VALUE: a reseed of the random generator
+//   12 Space down                TICK KEY down|up, as in a keys file
+//   ...
+//   end SCORE LEVEL TICKS        what the game came to; nothing follows
+//
+// Body lines come in the order of their ticks; tick 0 is the window's creation.
+struct Replay {
+  static constexpr int kFormat = 1;
+  // A replay longer than this (about four days of play) is not a game.
+  static constexpr long long kMaxTicks = 10'000'000;
+
+  struct Seed {
+    long long tick = 0;
+    std::uint32_t value = 0;
+  };
+  struct Result {
+    int score = 0;
+    int level = 1;
+    long long ticks = 0;
+    bool operator==(const Result&) const = default;
+  };
+
+  bool invulnerable = false;
+  std::vector<Seed> seeds;
+  KeyScript keys;
+  Result claim;
+};
+
+// Why a replay file was refused: Kind is "not a replay", "wrong version",
+// "damaged" or "truncated", what() the whole line without the file's name.
+class ReplayError : public std::runtime_error {
+ public:
+  ReplayError(std::string kind, const std::string& why)
+      : std::runtime_error(kind + ": " + why), Kind(std::move(kind)) {}
+  std::string Kind;
+};
+
+// Reads a replay recorded by the game of version `gameVersion`. Throws
+// ReplayError.
+Replay ParseReplay(std::istream& in, std::string_view gameVersion);
+
+// Writes a replay as the game goes: each call appends whole lines.
+class ReplayWriter {
+ public:
+  explicit ReplayWriter(std::ostream& out) : out_(&out) {}
+  void Begin(std::string_view gameVersion, bool invulnerable);
+  void Seed(long long tick, std::uint32_t value);
+  void Key(long long tick, KeyEvent key);
+  void End(const Replay::Result& result);
+
+ private:
+  std::ostream* out_;
+};
+
+// The replay's lines for a finished game.
+void WriteReplay(std::ostream& out, const Replay& replay, std::string_view gameVersion);
+
+// This program's version, which its replays carry.
+extern const char* const kGameVersion;
+
+}  // namespace app

@@ -1,0 +1,137 @@
+#include "main/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+
+#include "main/quote.h"
+#include "main/whole_number.h"
+#include "platform/atomic_file.h"
+#include "results/ini_text.h"
+#include "results/score_file.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kSection = "vantor";
+constexpr std::size_t kReadLimit = std::size_t{64} << 10;
+constexpr std::chrono::milliseconds kLockWait{1500};
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// Each line a section header, "key=value", a comment or blank: the number
+// of the first line that is none of them, or 0.
+std::size_t FirstStrayLine(std::string_view text) {
+  std::size_t lineNo = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = Trimmed(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNo;
+    if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+    if (line.front() == '[' && line.back() == ']') continue;
+    if (line.find('=') != std::string_view::npos && line[0] != '=') continue;
+    return lineNo;
+  }
+  return 0;
+}
+
+std::optional<bool> Switch(std::string_view value) {
+  const std::string v = Lower(Trimmed(value));
+  if (v == "on" || v == "1" || v == "yes" || v == "true") return true;
+  if (v == "off" || v == "0" || v == "no" || v == "false") return false;
+  return std::nullopt;
+}
+
+std::string SettingsText(std::string_view current, const Settings& changed) {
+  std::string text(current);
+  if (changed.sound)
+    text = results::WithValue(text, kSection, "sound", *changed.sound ? "on" : "off");
+  if (changed.window)
+    text = results::WithValue(text, kSection, "display", *changed.window ? "window" : "fullscreen");
+  if (changed.scale)
+    text = results::WithValue(text, kSection, "scale",
+                              *changed.scale == 0 ? "fit" : std::to_string(*changed.scale));
+  return text;
+}
+
+}  // namespace
+
+std::string DefaultSettingsPath() {
+  return results::XdgFilePath(std::getenv("XDG_CONFIG_HOME"), results::HomeFolder(), ".config",
+                              "vantor.conf");
+}
+
+std::optional<Settings> ParseSettings(std::string_view text, std::string& why) {
+  if (const std::size_t line = FirstStrayLine(text); line != 0) {
+    why = "line " + std::to_string(line) + " is neither [section] nor key=value";
+    return std::nullopt;
+  }
+  const results::TIniText ini(text);
+  Settings s;
+  auto bad = [&why](const char* key, const std::string& value) -> std::optional<Settings> {
+    why = std::string(key) + " cannot be " + Quoted(Trimmed(value));
+    return std::nullopt;
+  };
+  if (const std::string* v = ini.Value(kSection, "sound")) {
+    s.sound = Switch(*v);
+    if (!s.sound) return bad("sound", *v);
+  }
+  if (const std::string* v = ini.Value(kSection, "display")) {
+    const std::string d = Lower(Trimmed(*v));
+    if (d != "window" && d != "fullscreen") return bad("display", *v);
+    s.window = d == "window";
+  }
+  if (const std::string* v = ini.Value(kSection, "scale")) {
+    std::string unused;
+    if (Lower(Trimmed(*v)) == "fit") {
+      s.scale = 0;
+    } else if (const auto n = WholeNumber(Trimmed(*v), 1, kMaxScale, unused)) {
+      s.scale = *n;
+    } else {
+      return bad("scale", *v);
+    }
+  }
+  return s;
+}
+
+Settings LoadSettings(const std::string& path, std::ostream& err) {
+  const platform::TFileContents file = platform::ReadWholeFile(path, kReadLimit);
+  if (file.State == platform::TFileContents::TState::Missing) return {};
+  std::string why = file.Why;
+  if (file.State == platform::TFileContents::TState::Read) {
+    if (std::optional<Settings> s = ParseSettings(file.Bytes, why)) return *s;
+  }
+  err << "vantor: settings file " << Quoted(path) << " ignored: " << why << '\n';
+  return {};
+}
+
+bool SaveSettings(const std::string& path, const Settings& changed) {
+  return platform::UpdateFileAtomically(
+      path, kReadLimit, kLockWait, [&](const std::string& current) {
+        std::string why;
+        const bool readable = ParseSettings(current, why).has_value();
+        return SettingsText(readable ? current : "", changed);
+      });
+}
+
+platform::TDisplayMode DisplayMode(const Options& o, const Settings& saved) {
+  platform::TDisplayMode mode;
+  mode.Windowed = o.window || (!o.fullscreen && saved.window.value_or(false));
+  mode.Scale = o.scale != 0 ? o.scale : saved.scale.value_or(0);
+  return mode;
+}
+
+}  // namespace app
