@@ -56,7 +56,6 @@ class TBitmap {
   // Once on, every TCanvas operation marks what it drew on (writes through
   // Row and SetPixel are not seen); Fill and SetSize mark everything.
   void TrackDamage();
-  bool TracksDamage() const { return tracking_; }
   TDamage& Damage() { return damage_; }
   const TDamage& Damage() const { return damage_; }
   void MarkDrawn(const TRect& r) {

@@ -19,10 +19,10 @@ std::vector<int> RecordingAudio::TakePlays() {
   return out;
 }
 
-void HeadlessBackend::OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) {
+void HeadlessBackend::OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer&) {
+  // The runner steps the game itself; the timer only says when it would.
   events_ = &events;
   menu_ = &menu;
-  timer_ = &timer;
 }
 
 void HeadlessBackend::Present(const TBitmap& frame, int x, int y, const TDamage* changed) {

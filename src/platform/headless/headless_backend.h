@@ -100,13 +100,11 @@ class HeadlessBackend : public Backend {
   TPoint LastFramePos() const { return lastPos_; }
   WindowEvents* Events() const { return events_; }
   TMainMenu* Menu() const { return menu_; }
-  TDXTimer* Timer() const { return timer_; }
 
  private:
   TSize screen_;
   WindowEvents* events_ = nullptr;
   TMainMenu* menu_ = nullptr;
-  TDXTimer* timer_ = nullptr;
   RecordingAudio audio_;
   text::TextService text_;
   KeySet held_;

@@ -36,9 +36,6 @@ class FrameWindow {
              const std::vector<TRect>* parts);
   // Sends only what the last Place copied to the screen.
   void PresentPlaced();
-  // The window rectangle the whole placed bitmap covers.
-  const SDL_Rect& PlacedRect() const { return placedRect_; }
-  bool HasPicture() const { return texture_ != nullptr; }
   // Clears to black and draws the texture at (x, y) through the view;
   // Present() shows it.
   void DrawPicture(int x, int y, const TFieldView& view = {});

@@ -35,12 +35,9 @@ class TComboBox {
   std::size_t SelStart() const { return std::min(anchor_, caret_); }
   std::size_t SelLength() const { return std::max(anchor_, caret_) - SelStart(); }
   std::string SelText() const { return text_.substr(SelStart(), SelLength()); }
-  std::size_t CaretPos() const { return caret_; }
 
   bool DroppedDown() const { return dropped_; }
   void SetDroppedDown(bool dropped);
-  // The highlighted row of the dropped list, or -1.
-  int ItemIndex() const { return itemIndex_; }
 
   // Input while the box has the focus. KeyDown returns whether it used the key.
   bool KeyDown(int key, TShiftState shift, Backend& system);
