@@ -56,7 +56,8 @@ TEST(ScoresOptionTest, NamesAreEscapedAndTheFileKept) {
   std::filesystem::create_directories(data.Path() / "vantor");
   const std::string path = (data.Path() / "vantor" / "Vantor.sav").string();
   const std::string file =
-      "[USES]\n\x1b]0;owned\x07\x1b[2J=30\nZoë=20\nc1\xC2\x9B" "1m=10\nback\\slash\tx=5\nbad\xFF=1\n";
+      "[USES]\n\x1b]0;owned\x07\x1b[2J=30\nZoë=20\nc1\xC2\x9B"
+      "1m=10\nback\\slash\tx=5\nbad\xFF=1\n";
   WriteBytes(path, file);
   const Outcome run = Vantor(data, "--scores");
   EXPECT_EQ(run.status, 0);

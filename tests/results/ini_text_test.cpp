@@ -15,13 +15,13 @@ TEST(IniTextTest, NamesMatchInAnyLetterCase) {
       {"Zoë", "ZOË", true},
       {"Ærø", "æRØ", true},
       {"ЖУК", "жук", true},
-      {"ΣΊΣΥΦΟΣ", "σίσυφος", true},  // final sigma folds like sigma
-      {"\xE2\x84\xAA", "k", true},    // Kelvin sign
-      {"ǅ", "ǆ", true},              // a title-case letter
+      {"ΣΊΣΥΦΟΣ", "σίσυφος", true},                    // final sigma folds like sigma
+      {"\xE2\x84\xAA", "k", true},                     // Kelvin sign
+      {"ǅ", "ǆ", true},                                // a title-case letter
       {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", true},  // Deseret, four bytes
       {"Ⓐ", "ⓐ", true},
       {"straße", "STRASSE", false},  // only one letter for one letter
-      {"İ", "i", false},              // Turkish dotted I has no simple folding
+      {"İ", "i", false},             // Turkish dotted I has no simple folding
       {"Zoe", "Zoë", false},
       {"n\xFF", "N\xFF", true},  // bytes that are no UTF-8 match as they are
       {"n\xC3", "n\xE3", false},
