@@ -19,21 +19,7 @@ extra_cleanup="kill $weston"
 wait_for 20 test -S "$runtime/wl-vantor" || fail "weston did not start"
 sleep 1
 
-region() { import -window root -crop "$1" +repage rgb:- 2> /dev/null | md5sum | cut -c1-32; }
-field() { region 800x600+112+84; }
-bar() { region 300x26+0+0; }
 middle() { region 200x200+412+284; }
-changes() {
-  local before
-  before=$("$1")
-  wait_for 3 bash -c "[ \"\$($(declare -f region "$1"); $1)\" != '$before' ]"
-}
-still() {
-  local before
-  before=$("$1")
-  sleep 0.5
-  [ "$("$1")" = "$before" ]
-}
 
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wl-vantor SDL_VIDEODRIVER=wayland \
   XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy "$vantor" > "$shots/vantor.log" 2>&1 &

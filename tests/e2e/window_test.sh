@@ -12,23 +12,7 @@ mkdir -p "$shots"
 rm -f "$shots"/*.png
 
 . "$(dirname "$0")/x_session.sh"
-# A region of the screen as text, to compare two moments.
-region() { import -window root -crop "$1" +repage rgb:- 2> /dev/null | md5sum | cut -c1-32; }
-field() { region 800x600+112+84; }
-bar() { region 300x26+0+0; }
 drop() { region 200x160+0+26; }
-# True when the region changes within a second.
-changes() {
-  local before
-  before=$("$1")
-  wait_for 3 bash -c "[ \"\$($(declare -f region "$1"); $1)\" != '$before' ]"
-}
-still() {
-  local before
-  before=$("$1")
-  sleep 0.5
-  [ "$("$1")" = "$before" ]
-}
 black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 bar_gone() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" = '$black' ]"; }

@@ -70,3 +70,21 @@ expect_end() {
   game=
   [ "$status" -eq "$2" ] || fail "$3 ended the program with status $status, not $2"
 }
+
+# A region of the screen as text, to compare two moments.
+region() { import -window root -crop "$1" +repage rgb:- 2> /dev/null | md5sum | cut -c1-32; }
+field() { region 800x600+112+84; }
+bar() { region 300x26+0+0; }
+# True when the region changes within three seconds.
+changes() {
+  local before
+  before=$("$1")
+  wait_for 3 bash -c "[ \"\$($(declare -f region "$1"); $1)\" != '$before' ]"
+}
+# True when the region stays the same for half a second.
+still() {
+  local before
+  before=$("$1")
+  sleep 0.5
+  [ "$("$1")" = "$before" ]
+}
