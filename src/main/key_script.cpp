@@ -15,12 +15,6 @@
 namespace app {
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 namespace vk = platform::vk;
 
 const std::pair<const char*, int> kNames[] = {
@@ -48,7 +42,7 @@ std::optional<int> KeyCode(const std::string& name) {
   }
   if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
     return std::toupper(static_cast<unsigned char>(name[0]));
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLowered(name);
   for (const auto& [n, code] : kNames) {
     if (lower == n) return code;
   }
@@ -99,7 +93,7 @@ KeyEvent ScriptReader::Key(const std::vector<std::string>& words) const {
   const std::optional<int> code = KeyCode(words[1]);
   if (!code) Fail("no key is named " + Quoted(words[1]) + " (a name such as Space, or 1 to 255)");
   if (words.size() < 3) Fail("no down or up after the key");
-  const std::string st = Lower(words[2]);
+  const std::string st = AsciiLowered(words[2]);
   if (st != "down" && st != "up") Fail("the key goes down or up, not " + Quoted(words[2]));
   if (words.size() > 3) Fail(Quoted(words[3]) + " after down or up; one key a line");
   return {*code, st == "down"};

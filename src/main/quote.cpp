@@ -1,5 +1,7 @@
 #include "main/quote.h"
 
+#include <cctype>
+
 #include "platform/utf8.h"
 
 namespace app {
@@ -62,6 +64,12 @@ std::string Escaped(std::string_view text, std::size_t limit) {
     text.remove_prefix(kept ? length : 1);
   }
   if (!text.empty()) out += " (cut, " + std::to_string(size) + " bytes)";
+  return out;
+}
+
+std::string AsciiLowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 

@@ -18,4 +18,7 @@ std::string Quoted(std::string_view text, std::size_t limit = 80);
 // cuts past `limit`.
 std::string Escaped(std::string_view text, std::size_t limit = std::string_view::npos);
 
+// Words of a file or the command line, compared without ASCII letter case.
+std::string AsciiLowered(std::string_view text);
+
 }  // namespace app

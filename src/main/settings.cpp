@@ -18,13 +18,6 @@ constexpr const char* kSection = "vantor";
 constexpr std::size_t kReadLimit = std::size_t{64} << 10;
 constexpr std::chrono::milliseconds kLockWait{1500};
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
@@ -49,7 +42,7 @@ std::size_t FirstStrayLine(std::string_view text) {
 }
 
 std::optional<bool> Switch(std::string_view value) {
-  const std::string v = Lower(Trimmed(value));
+  const std::string v = AsciiLowered(Trimmed(value));
   if (v == "on" || v == "1" || v == "yes" || v == "true") return true;
   if (v == "off" || v == "0" || v == "no" || v == "false") return false;
   return std::nullopt;
@@ -90,13 +83,13 @@ std::optional<Settings> ParseSettings(std::string_view text, std::string& why) {
     if (!s.sound) return bad("sound", *v);
   }
   if (const std::string* v = ini.Value(kSection, "display")) {
-    const std::string d = Lower(Trimmed(*v));
+    const std::string d = AsciiLowered(Trimmed(*v));
     if (d != "window" && d != "fullscreen") return bad("display", *v);
     s.window = d == "window";
   }
   if (const std::string* v = ini.Value(kSection, "scale")) {
     std::string unused;
-    if (Lower(Trimmed(*v)) == "fit") {
+    if (AsciiLowered(Trimmed(*v)) == "fit") {
       s.scale = 0;
     } else if (const auto n = WholeNumber(Trimmed(*v), 1, kMaxScale, unused)) {
       s.scale = *n;
