@@ -35,6 +35,7 @@ struct TReplayRecorder::Game {
   bool stored = false;
   bool ended = false;
   bool endsWithBeat = false;  // ended in the beat under way, which still reseeds
+  bool endWritten = false;
   Replay::Result result;
   Clock::time_point flushed = Clock::now();
 };
@@ -178,16 +179,16 @@ void TReplayRecorder::Reseeded(std::uint32_t value) {
     ignoredId_ = id;
     return;
   }
-  Begin(inBeat_ ? beats_ - 1 : beats_, id);
-  game_->writer.Seed(0, value);
+  Begin(inBeat_ ? beats_ - 1 : beats_, id, value);
 }
 
-void TReplayRecorder::Begin(long long base, int id) {
+void TReplayRecorder::Begin(long long base, int id, std::uint32_t seed) {
   game_ = std::make_unique<Game>();
   game_->id = id;
   game_->base = base;
   game_->writer.Begin(kGameVersion, game::Invulnerable,
                       {game::Gear, game::WeaponLevel, game::SuperShotTicks});
+  game_->writer.Seed(0, seed);
   // Begun within a beat: its tick 1 is the rest of that beat, whose keys
   // were read already.
   if (inBeat_) {
@@ -224,7 +225,11 @@ void TReplayRecorder::AfterBeat() {
     ignoredId_ = g.id;
     return;
   }
-  if (Clock::now() - g.flushed >= kFlushEvery) Flush(g);
+  if (Clock::now() - g.flushed >= kFlushEvery) {
+    // Where the game was, for finishing the file should the program die.
+    g.lines << "# tick " << g.ticks << '\n';
+    Flush(g);
+  }
 }
 
 void TReplayRecorder::NotePaint() {
@@ -242,7 +247,18 @@ void TReplayRecorder::EndGame() {
   }
   const int level = form_ != nullptr ? std::max(g.level, form_->Scene->Level) : g.level;
   End(g, {game::Score, level, beats_ - g.base});
-  Flush(g);
+  // Whole now; only its name waits for the Best Players dialog.
+  if (Kept(g)) {
+    g.writer.End(g.result);
+    g.endWritten = true;
+    Flush(g);
+  }
+}
+
+bool TReplayRecorder::Kept(const Game& game) {
+  // Not a game played: over before its first beat, or the one a scored
+  // game over opens when the player leaves at its menu.
+  return game.result.ticks > 1 && !game.dropped;
 }
 
 void TReplayRecorder::End(Game& game, const Replay::Result& result) {
@@ -252,13 +268,11 @@ void TReplayRecorder::End(Game& game, const Replay::Result& result) {
 
 void TReplayRecorder::Close(Game& game) {
   if (!game.ended) End(game, {game::Score, game.level, beats_ - game.base});
-  // Not a game played: over before its first beat, or the one a scored game
-  // over opens when the player leaves at its menu.
-  if (game.result.ticks <= 1 || game.dropped) {
+  if (!Kept(game)) {
     if (game.opened && !game.dropped) sink_->Discard();
     return;
   }
-  game.writer.End(game.result);
+  if (!game.endWritten) game.writer.End(game.result);
   Flush(game);
   if (!game.dropped) sink_->Finish(game.result, game.stored);
 }

@@ -62,7 +62,8 @@ class TReplayRecorder : public TBackendProxy {
   class Events;
 
   void Reseeded(std::uint32_t value);
-  void Begin(long long base, int id);
+  void Begin(long long base, int id, std::uint32_t seed);
+  static bool Kept(const Game& game);
   void BeforeBeat();
   void AfterBeat();
   void NotePaint();

@@ -153,6 +153,12 @@ std::optional<std::string> Completed(std::string text) {
       std::istringstream words(line);
       long long tick = 0;
       std::string kind;
+      // "# tick N": where the game was when the lines were last written.
+      if (line.starts_with("# tick ")) {
+        words.ignore(7);
+        if (words >> tick) last = std::max(last, tick);
+        continue;
+      }
       if (!(words >> tick >> kind)) continue;
       // A repaint waits for its tick; the others came with theirs.
       last = std::max(last, kind == "paint" ? tick - 1 : tick);
