@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <new>
 
@@ -37,6 +38,20 @@ void FillClosedStandardStreams() {
   }
 }
 
+void Save(const std::string& settingsFile, const Settings& changed) {
+  if (!SaveSettings(settingsFile, changed))
+    std::cerr << "vantor: cannot write the settings file " << Quoted(settingsFile) << '\n';
+}
+
+// F11 and Alt+Enter: the player's choice of full screen or window is kept.
+std::function<void(bool)> RememberDisplay(const std::string& settingsFile) {
+  return [settingsFile](bool windowed) {
+    Settings changed;
+    changed.window = windowed;
+    Save(settingsFile, changed);
+  };
+}
+
 // Everything is closed; ends as the signal would have, so that a shell or a
 // script sees how the program ended.
 int EndBySignal(int signal) {
@@ -50,7 +65,8 @@ int RunWindowed(const Options& o) {
   {
     const std::string settingsFile = DefaultSettingsPath();
     const Settings saved = LoadSettings(settingsFile, std::cerr);
-    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(DisplayMode(o, saved));
+    std::unique_ptr<platform::Backend> backend =
+        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
     TReplayStore replays(DefaultReplayFolder(), std::cerr);
     TReplayRecorder recorder(*backend, replays);
     SoundChoice sound;
@@ -58,8 +74,7 @@ int RunWindowed(const Options& o) {
     sound.changed = [&settingsFile](bool on) {
       Settings changed;
       changed.sound = on;
-      if (!SaveSettings(settingsFile, changed))
-        std::cerr << "vantor: cannot write the settings file " << Quoted(settingsFile) << '\n';
+      Save(settingsFile, changed);
     };
     RunGame(recorder, o.demo, results::DefaultScoreFilePath(), sound, &recorder);
     signal = backend->QuitSignal();
@@ -73,8 +88,10 @@ int RunReplayWindow(const Options& o) {
   int signal = 0;
   int status = 0;
   {
-    const Settings saved = LoadSettings(DefaultSettingsPath(), std::cerr);
-    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(DisplayMode(o, saved));
+    const std::string settingsFile = DefaultSettingsPath();
+    const Settings saved = LoadSettings(settingsFile, std::cerr);
+    std::unique_ptr<platform::Backend> backend =
+        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
     ReplayView view;
     view.soundOn = saved.sound.value_or(true);
     view.framesDir = o.framesDir;
