@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "main/headless_run.h"
 #include "main/key_script.h"
@@ -153,6 +154,28 @@ TEST(ReplayTest, EveryKeyNameReadsBackAsItsKey) {
     const std::optional<int> back = app::KeyCode(app::KeyName(code));
     ASSERT_TRUE(back) << code;
     EXPECT_EQ(*back, code) << app::KeyName(code);
+  }
+}
+
+TEST(ReplayTest, ReplayOptionsGoTogetherOnlyAsTheyCan) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--replays"}, ""},
+      {{"--replays", "--demo"}, "--replays takes no other argument"},
+      {{"--replay", "g.replay"}, ""},
+      {{"--replay", "g.replay", "--window", "--scale", "2", "--frames", "f"}, ""},
+      {{"--headless", "--replay", "g.replay", "--frames", "f", "--frame-every", "5"}, ""},
+      {{"--replay", "g.replay", "--ticks", "5"}, "--replay FILE plays what the file holds"},
+      {{"--replay", "g.replay", "--demo"}, "--replay FILE plays what the file holds"},
+      {{"--headless", "--replay", "g.replay", "--seed", "1"},
+       "--replay FILE plays what the file holds"},
+      {{"--frames", "f"}, "--ticks, --seed, --keys, --trace and --frames need --headless"},
+      {{"--headless"}, "--headless needs --ticks N"},
+  };
+  for (const auto& [args, says] : cases) {
+    std::string error;
+    const auto o = app::ParseOptions(args, error);
+    EXPECT_EQ(o.has_value(), says.empty()) << args[0] << ' ' << error;
+    EXPECT_EQ(error.rfind(says, 0), 0u) << error;
   }
 }
 
