@@ -59,6 +59,8 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
     if (words.size() >= 2 && words[1] == "paint") {
       ExpectWords(reader, words, 2, "TICK paint");
       if (tick == 0) reader.Fail("repaints begin at tick 1");
+      if (replay.paints.size() == Replay::kMaxPaints)
+        reader.Fail("more than " + std::to_string(Replay::kMaxPaints) + " repaints");
       replay.paints.push_back(tick);
       continue;
     }

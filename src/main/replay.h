@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -32,6 +33,9 @@ struct Replay {
   static constexpr int kFormat = 2;
   // A replay longer than this (about four days of play) is not a game.
   static constexpr long long kMaxTicks = 10'000'000;
+  // Each a pass of the scene: far more than any game's, fewer than would
+  // keep a replay of nothing else busy for long.
+  static constexpr std::size_t kMaxPaints = 100'000;
 
   struct Seed {
     long long tick = 0;

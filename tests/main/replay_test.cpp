@@ -137,6 +137,11 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedWithOneLineSayingWhichAndWhy) {
       {head + "10 Space down\nend 0 1 9\n", "damaged: line 8: tick 10 lies past the end"},
       {head + "11 paint\nend 0 1 9\n", "damaged: line 8: tick 11 lies past the end"},
   };
+  std::string repaints = head;
+  for (int i = 0; i <= 100'000; ++i) repaints += "1 paint\n";
+  EXPECT_EQ(Verify(repaints + "end 0 1 9\n"), 2);
+  EXPECT_NE(err.str().find("damaged: line 100007: more than 100000 repaints"), std::string::npos)
+      << err.str();
   for (const auto& [content, says] : cases) {
     EXPECT_EQ(Verify(content), 2) << content;
     const std::string line = err.str();
