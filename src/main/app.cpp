@@ -68,6 +68,7 @@ int RunWindowed(const Options& o) {
     std::unique_ptr<platform::Backend> backend =
         platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
     TReplayStore replays(DefaultReplayFolder(), std::cerr);
+    replays.RecoverCrashed();
     TReplayRecorder recorder(*backend, replays);
     SoundChoice sound;
     sound.on = saved.sound.value_or(true);

@@ -242,7 +242,11 @@ bool TReplayStore::OpenFolder() {
     Fail(std::strerror(errno));
     return false;
   }
-  // Games a crash cut off are finished as far as they were written.
+  return true;
+}
+
+void TReplayStore::RecoverCrashed() {
+  if (failed_ || !OpenFolder()) return;
   for (const Entry& e : Entries(dir_)) {
     if (!e.part || WriterAlive(e.file)) continue;
     const std::optional<std::string> text = ReadEntry(dir_, e.file, kReadLimit);
@@ -265,7 +269,6 @@ bool TReplayStore::OpenFolder() {
         ::renameat2(dir_, e.file.c_str(), dir_, name.c_str(), RENAME_NOREPLACE) != 0)
       ::unlinkat(dir_, e.file.c_str(), 0);
   }
-  return true;
 }
 
 bool TReplayStore::Open() {

@@ -50,6 +50,11 @@ class TReplayStore : public TReplaySink {
   void Finish(const Replay::Result& result, bool enteredBestPlayers) override;
   void Discard() override;
 
+  // Finishes the games a crash cut off, as far as their files were
+  // written. It plays them again headless, with the game's globals: only
+  // before the window's game begins.
+  void RecoverCrashed();
+
   // Removes what the rules no longer keep; `budget` the bytes the kept
   // files may take.
   void Prune(std::uint64_t budget);

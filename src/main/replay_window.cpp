@@ -97,6 +97,7 @@ class TReplayPlayer : public TBackendProxy {
 
   void Step() {
     game::TForm1& form = *form_;
+    if (tick_ >= replay_->claim.ticks) return Ending();
     ++tick_;
     for (; paint_ < replay_->paints.size() && replay_->paints[paint_] <= tick_; ++paint_)
       form.FormPaint();
@@ -122,12 +123,15 @@ class TReplayPlayer : public TBackendProxy {
       }
     }
     if (form.Scene->GamesBegun != games) return Finish({score, level_, tick_});
-    if (tick_ < replay_->claim.ticks) return;
-    // Left between ticks: the repaints after the last one.
+    if (tick_ == replay_->claim.ticks) Ending();
+  }
+
+  // Left between ticks: the repaints after the last one, and its end.
+  void Ending() {
     ++tick_;
-    for (; paint_ < replay_->paints.size(); ++paint_) form.FormPaint();
+    for (; paint_ < replay_->paints.size(); ++paint_) form_->FormPaint();
     --tick_;
-    Finish({game::Score, std::max(level_, form.Scene->Level), tick_});
+    Finish({game::Score, std::max(level_, form_->Scene->Level), tick_});
   }
 
   void Finish(const Replay::Result& result) {

@@ -286,13 +286,16 @@ TEST_F(ReplayStoreTest, LinksPlantedInTheFolderAreNeitherFollowedNorRemoved) {
 
 TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
   // A game recorded to its 600th tick, its file cut in the middle of a line.
-  MemorySink sink;
-  Window w(3, sink);
-  w.backend.PressKey(vk::Space);
-  w.Beats(600);
-  w.recorder.EndGame();
-  ASSERT_EQ(sink.games.size(), 1u);
-  std::string text = sink.games[0].text;
+  std::string text;
+  {
+    MemorySink sink;
+    Window w(3, sink);
+    w.backend.PressKey(vk::Space);
+    w.Beats(600);
+    w.recorder.EndGame();
+    ASSERT_EQ(sink.games.size(), 1u);
+    text = sink.games[0].text;
+  }
   const app::Replay whole = Parse(text);
   // As a flush a second writes it, then part of a line the crash cut off.
   text.resize(text.rfind("end "));
@@ -302,8 +305,7 @@ TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
   std::ofstream(dir / ".2026-12-17_090503.4194999.part") << text;
 
   app::TReplayStore store(dir.string(), err);
-  ASSERT_TRUE(store.Open());
-  store.Discard();
+  store.RecoverCrashed();
   const std::vector<std::string> files = Files();
   ASSERT_EQ(files.size(), 1u) << err.str();
   EXPECT_EQ(files[0], "2026-12-17_090503_" + std::to_string(whole.claim.score) + ".replay");
