@@ -145,6 +145,14 @@ bool WriterAlive(const std::string& part) {
 // played again to where they end, and the end line that comes to.
 std::optional<std::string> Completed(std::string text) {
   text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  try {
+    // Ended, and only its name was not given.
+    std::istringstream whole(text);
+    ParseReplay(whole, kGameVersion);
+    return text;
+  } catch (const ReplayError& e) {
+    if (e.Kind != "truncated") return std::nullopt;
+  }
   long long last = 0;
   {
     std::istringstream lines(text);

@@ -96,6 +96,12 @@ app::Replay Parse(const std::string& text) {
   return app::ParseReplay(in, app::kGameVersion);
 }
 
+std::string Text(const app::Replay& replay) {
+  std::ostringstream out;
+  app::WriteReplay(out, replay, app::kGameVersion);
+  return out.str();
+}
+
 void ExpectReplaysExactly(const std::string& text) {
   const app::Replay replay = Parse(text);
   const app::ReplayRun run = app::PlayReplay(replay);
@@ -313,6 +319,13 @@ TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
   std::stringstream kept;
   kept << in.rdbuf();
   EXPECT_EQ(Parse(kept.str()).claim, whole.claim);
+
+  // One whole but for its name keeps its end line.
+  fs::remove(dir / files[0]);
+  std::ofstream(dir / ".2026-12-18_100000.4194999.part") << Text(whole);
+  store.RecoverCrashed();
+  EXPECT_EQ(Files(), std::vector<std::string>{"2026-12-18_100000_" +
+                                              std::to_string(whole.claim.score) + ".replay"});
 }
 
 }  // namespace
