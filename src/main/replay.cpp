@@ -5,6 +5,7 @@
 
 #include "main/quote.h"
 #include "main/whole_number.h"
+#include "platform/key_codes.h"
 
 namespace app {
 namespace {
@@ -72,6 +73,9 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
     }
     const KeyEvent key = reader.Key(words);
     if (tick == 0) reader.Fail("keys begin at tick 1");
+    // They act as the window's messages, which a replay does not play.
+    if (key.code == platform::vk::Escape || key.code == platform::vk::F2)
+      reader.Fail(KeyName(key.code) + " pauses or hands over the game; a replay holds no such key");
     replay.keys.Add(tick, key);
   }
   throw ReplayError("truncated", "no end line; the game was not finished");

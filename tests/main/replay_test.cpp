@@ -132,6 +132,8 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedWithOneLineSayingWhichAndWhy) {
            "\ninvulnerable 0\ngear 1\nweapon 1\n",
        "damaged: line 5: expected 'weapon LEVEL TICKS'"},
       {head + "0 paint\nend 0 1 9\n", "damaged: line 7: repaints begin at tick 1"},
+      {head + "3 Esc down\nend 0 1 9\n", "damaged: line 7: Esc pauses or hands over the game"},
+      {head + "3 113 up\nend 0 1 9\n", "damaged: line 7: F2 pauses or hands over the game"},
       {head + "3 paint now\nend 0 1 9\n", "damaged: line 7: expected 'TICK paint'"},
       // A repaint may follow the last tick; a key may not.
       {head + "10 Space down\nend 0 1 9\n", "damaged: line 8: tick 10 lies past the end"},
