@@ -78,6 +78,14 @@ std::optional<std::string> ReadEntry(int dir, const std::string& name, std::size
   return data;
 }
 
+// Why the folder would not open, in words.
+std::string FolderError(const std::string& folder, int error) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return "it is a link, and only a folder of its own is used";
+  return std::strerror(error);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -247,7 +255,7 @@ bool TReplayStore::OpenFolder() {
   // The folder itself is not taken through a link: it is the game's own.
   dir_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir_ < 0) {
-    Fail(std::strerror(errno));
+    Fail(FolderError(folder_, errno));
     return false;
   }
   return true;
@@ -363,7 +371,7 @@ std::optional<std::vector<TKeptReplay>> ListReplays(const std::string& folder, s
   const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (dir.get() < 0) {
     if (errno == ENOENT) return out;
-    why = std::strerror(errno);
+    why = FolderError(folder, errno);
     return std::nullopt;
   }
   for (const Entry& e : Entries(dir.get())) {
