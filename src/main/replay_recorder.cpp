@@ -226,8 +226,13 @@ void TReplayRecorder::AfterBeat() {
     return;
   }
   if (Clock::now() - g.flushed >= kFlushEvery) {
-    // Where the game was, for finishing the file should the program die.
-    g.lines << "# tick " << g.ticks << '\n';
+    // Where the game was, for finishing the file should the program die,
+    // unless its last line says so.
+    const std::string pending = g.lines.str();
+    const std::size_t lastLine = pending.rfind('\n', pending.size() < 2 ? 0 : pending.size() - 2);
+    const std::string tick = std::to_string(g.ticks) + ' ';
+    if (pending.compare(lastLine == std::string::npos ? 0 : lastLine + 1, tick.size(), tick) != 0)
+      g.lines << "# tick " << g.ticks << '\n';
     Flush(g);
   }
 }

@@ -170,6 +170,41 @@ TEST(ReplayRecorderTest, DemoGamesAndGamesNeverPlayedAreNotKept) {
   ExpectReplaysExactly(sink.games[0].text);
 }
 
+// The Best Players dialog as the player answers it: a name given, which
+// writes the score file, or the dialog closed.
+class AnsweringDialogs : public game::TDialogs {
+ public:
+  explicit AnsweringDialogs(fs::path file) : file_(std::move(file)) {}
+  void ShowBestPlayers(int score) override {
+    if (enters) std::ofstream(file_, std::ios::app) << "[USES]\nace=" << score << '\n';
+  }
+  void ShowAboutBox() override {}
+  bool enters = false;
+
+ private:
+  fs::path file_;
+};
+
+TEST(ReplayRecorderTest, AGameIsMarkedBestWhenItsScoreWentIntoTheTable) {
+  const fs::path scores =
+      fs::temp_directory_path() / ("vantor_scores_" + std::to_string(::getpid()) + ".sav");
+  MemorySink sink;
+  for (const bool enters : {true, false}) {
+    std::optional<Window> window;
+    Window& w = window.emplace(4, sink);
+    AnsweringDialogs answers(scores);
+    answers.enters = enters;
+    app::TRecordedDialogs dialogs(answers, scores.string(), w.recorder);
+    w.Beats(50);
+    w.recorder.EndGame();  // as New Game and Exit end it, then offer the score
+    dialogs.ShowBestPlayers(120);
+    window.reset();
+    ASSERT_TRUE(sink.games.back().finished);
+    EXPECT_EQ(sink.games.back().best, enters);
+  }
+  fs::remove(scores);
+}
+
 class ReplayStoreTest : public testing::Test {
  protected:
   void SetUp() override {
