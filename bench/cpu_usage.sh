@@ -6,6 +6,8 @@
 # then after PEER_KEY (default p) starts a game.
 # VANTOR_ARGS adds options to the game's command line (--scale 1, --window);
 # SDL_AUDIODRIVER=none measures the game without a sound device.
+# PLAY=1 flies the ship from the keyboard instead (Space and Left held), as
+# a player does: the game is then recorded, into a scratch XDG_DATA_HOME.
 # Usage: bench/cpu_usage.sh [path/to/vantor] [seconds] [WxH]
 set -euo pipefail
 bin=${1:-build-release/vantor}
@@ -33,12 +35,20 @@ measure() { # label
 }
 
 echo "under Xvfb $size, ${secs} s each"
-"$bin" --demo ${VANTOR_ARGS:-} &
+pilot=--demo
+if [[ -n ${PLAY:-} ]]; then
+  pilot=
+  XDG_DATA_HOME=$(mktemp -d)
+  export XDG_DATA_HOME
+  trap 'kill $game $xvfb 2> /dev/null || true; wait 2> /dev/null || true; rm -rf "$XDG_DATA_HOME"' EXIT
+fi
+"$bin" $pilot ${VANTOR_ARGS:-} &
 game=$!
-# The splash goes on any key; then the demo flies.
+# The splash goes on any key; then the demo flies, or the keys held do.
 sleep 1.5
 xdotool key shift
 sleep 2
+[[ -z ${PLAY:-} ]] || xdotool keydown space keydown Left
 measure "game running:"
 xdotool key Escape
 sleep 1

@@ -1,11 +1,19 @@
-// --verify of a long game: 60 000 ticks (about 35 minutes of play) with an
-// invulnerable ship that turns, thrusts and fires throughout, played again
-// from its replay as fast as the machine goes.
+// Replays: --verify of a long game, 60 000 ticks (about 35 minutes of play)
+// with an invulnerable ship that turns, thrusts and fires throughout,
+// played again from its replay as fast as the machine goes; and what
+// recording a game adds to each beat of the window's timer.
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <string_view>
+
+#include "game/dtest.h"
+#include "game/globals.h"
 #include "main/headless_run.h"
 #include "main/key_script.h"
 #include "main/replay.h"
+#include "main/replay_recorder.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -39,5 +47,60 @@ void BM_VerifyLongGame(benchmark::State& state) {
   state.counters["score"] = replay.claim.score;
 }
 BENCHMARK(BM_VerifyLongGame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// Takes a game's lines and keeps nothing, as a file written once a second
+// costs next to nothing beside them.
+class CountingSink : public app::TReplaySink {
+ public:
+  bool Open() override { return true; }
+  void Write(std::string_view lines) override { bytes += lines.size(); }
+  void Finish(const app::Replay::Result&, bool) override {}
+  void Discard() override {}
+  std::size_t bytes = 0;
+};
+
+// What recording adds to a beat of the window's timer: the same 6000 beats
+// of a game flown with the keys (keys read, reseeds, lines written), on
+// the headless backend, with the recorder between window and backend (1)
+// and without (0).
+void BM_WindowBeats(benchmark::State& state) {
+  const bool recording = state.range(0) != 0;
+  constexpr int kBeats = 6000;
+  const app::KeyScript keys = Pilot();
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      game::TGlobalsGuard globals(1);
+      platform::HeadlessBackend backend;
+      CountingSink sink;
+      std::optional<app::TReplayRecorder> recorder;
+      if (recording) recorder.emplace(backend, sink);
+      platform::Backend& window = recording ? static_cast<platform::Backend&>(*recorder) : backend;
+      game::TForm1 form(window, nullptr);
+      game::Invulnerable = true;
+      state.ResumeTiming();
+      for (long long tick = 1; tick <= kBeats; ++tick) {
+        for (const app::KeyEvent& k : keys.At(tick)) {
+          if (k.down) {
+            backend.PressKey(k.code);
+          } else {
+            backend.ReleaseKey(k.code);
+          }
+        }
+        form.Timer1.OnTimer();
+      }
+      state.PauseTiming();
+      if (recorder) recorder->EndGame();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["beats/s"] = benchmark::Counter(static_cast<double>(kBeats) * state.iterations(),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WindowBeats)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

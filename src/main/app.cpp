@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <new>
 
@@ -14,6 +15,9 @@
 #include "main/headless_run.h"
 #include "main/options.h"
 #include "main/quote.h"
+#include "main/replay_recorder.h"
+#include "main/replay_store.h"
+#include "main/replay_window.h"
 #include "main/settings.h"
 #include "main/windowed.h"
 #include "platform/sdl/sdl_backend.h"
@@ -34,31 +38,69 @@ void FillClosedStandardStreams() {
   }
 }
 
+void Save(const std::string& settingsFile, const Settings& changed) {
+  if (!SaveSettings(settingsFile, changed))
+    std::cerr << "vantor: cannot write the settings file " << Quoted(settingsFile) << '\n';
+}
+
+// F11 and Alt+Enter: the player's choice of full screen or window is kept.
+std::function<void(bool)> RememberDisplay(const std::string& settingsFile) {
+  return [settingsFile](bool windowed) {
+    Settings changed;
+    changed.window = windowed;
+    Save(settingsFile, changed);
+  };
+}
+
+// Everything is closed; ends as the signal would have, so that a shell or a
+// script sees how the program ended.
+int EndBySignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  return 128 + signal;
+}
+
 int RunWindowed(const Options& o) {
   int signal = 0;
   {
     const std::string settingsFile = DefaultSettingsPath();
     const Settings saved = LoadSettings(settingsFile, std::cerr);
-    std::unique_ptr<platform::Backend> backend = platform::MakeSdlBackend(DisplayMode(o, saved));
+    std::unique_ptr<platform::Backend> backend =
+        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
+    TReplayStore replays(DefaultReplayFolder(), std::cerr);
+    replays.RecoverCrashed();
+    TReplayRecorder recorder(*backend, replays);
     SoundChoice sound;
     sound.on = saved.sound.value_or(true);
     sound.changed = [&settingsFile](bool on) {
       Settings changed;
       changed.sound = on;
-      if (!SaveSettings(settingsFile, changed))
-        std::cerr << "vantor: cannot write the settings file " << Quoted(settingsFile) << '\n';
+      Save(settingsFile, changed);
     };
-    RunGame(*backend, o.demo, results::DefaultScoreFilePath(), sound);
+    RunGame(recorder, o.demo, results::DefaultScoreFilePath(), sound, &recorder);
     signal = backend->QuitSignal();
   }
-  if (signal != 0) {
-    // Everything is closed; end as the signal would have, so that a shell
-    // or a script sees how the program ended.
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-    return 128 + signal;
+  return signal != 0 ? EndBySignal(signal) : 0;
+}
+
+int RunReplayWindow(const Options& o) {
+  const std::optional<Replay> replay = LoadReplay(o.replayFile, std::cerr);
+  if (!replay) return 2;
+  int signal = 0;
+  int status = 0;
+  {
+    const std::string settingsFile = DefaultSettingsPath();
+    const Settings saved = LoadSettings(settingsFile, std::cerr);
+    std::unique_ptr<platform::Backend> backend =
+        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
+    ReplayView view;
+    view.soundOn = saved.sound.value_or(true);
+    view.framesDir = o.framesDir;
+    view.frameEvery = o.frameEvery;
+    status = ShowReplay(*backend, *replay, view, std::cout, std::cerr);
+    signal = backend->QuitSignal();
   }
-  return 0;
+  return signal != 0 ? EndBySignal(signal) : status;
 }
 
 // Every word from the environment or from SDL escaped: a display name may
@@ -93,8 +135,11 @@ int Main(const std::vector<std::string>& args) {
   }
   try {
     if (o->scores) return PrintScores(results::DefaultScoreFilePath(), std::cout, std::cerr);
+    if (o->replays) return PrintReplays(DefaultReplayFolder(), std::cout, std::cerr);
     if (!o->verifyFile.empty()) return VerifyReplay(o->verifyFile, std::cout, std::cerr);
+    if (o->headless && !o->replayFile.empty()) return RunHeadlessReplay(*o, std::cout, std::cerr);
     if (o->headless) return RunHeadless(*o, std::cout, std::cerr);
+    if (!o->replayFile.empty()) return RunReplayWindow(*o);
     return RunWindowed(*o);
   } catch (const platform::EDisplayError& e) {
     std::cerr << "vantor: " << DisplayErrorLine(e) << '\n';

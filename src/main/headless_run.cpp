@@ -128,48 +128,43 @@ bool WriteFrame(const std::string& dir, long long tick, const game::TForm1& form
   }
 }
 
-// Hands the generator the replay's seeds in order and notes the first
-// reseed that differs from the file's.
-class SeedFeed {
- public:
-  SeedFeed(const std::vector<Replay::Seed>& seeds, const long long& tick)
-      : seeds_(seeds), tick_(tick) {
-    game::SetReseedHook([this](std::uint32_t) { return Next(); });
-  }
-  SeedFeed(const SeedFeed&) = delete;
-  SeedFeed& operator=(const SeedFeed&) = delete;
-  ~SeedFeed() { game::SetReseedHook({}); }
-
-  // What differed, or empty; also seeds the game never asked for.
-  std::string Divergence() const {
-    if (!divergence_.empty() || next_ == seeds_.size()) return divergence_;
-    return "the game reseeded " + std::to_string(next_) + " times, the file " +
-           std::to_string(seeds_.size());
-  }
-
- private:
-  std::uint32_t Next() {
-    if (next_ == seeds_.size()) {
-      Note("the game reseeded at tick " + std::to_string(tick_) + " past the file's seeds");
-      return 0;
-    }
-    const Replay::Seed& seed = seeds_[next_++];
-    if (seed.tick != tick_)
-      Note("the game reseeded at tick " + std::to_string(tick_) + ", the file at tick " +
-           std::to_string(seed.tick));
-    return seed.value;
-  }
-  void Note(std::string what) {
-    if (divergence_.empty()) divergence_ = std::move(what);
-  }
-
-  const std::vector<Replay::Seed>& seeds_;
-  const long long& tick_;
-  std::size_t next_ = 0;
-  std::string divergence_;
-};
-
 }  // namespace
+
+TSeedFeed::TSeedFeed(const std::vector<Replay::Seed>& seeds, const long long& tick)
+    : seeds_(seeds), tick_(tick) {
+  game::SetReseedHook([this](std::uint32_t) { return Next(); });
+}
+
+TSeedFeed::~TSeedFeed() { game::SetReseedHook({}); }
+
+std::string TSeedFeed::Divergence() const {
+  if (!divergence_.empty() || next_ == seeds_.size()) return divergence_;
+  return "the game reseeded " + std::to_string(next_) + " times, the file " +
+         std::to_string(seeds_.size());
+}
+
+std::uint32_t TSeedFeed::Next() {
+  if (next_ == seeds_.size()) {
+    Note("the game reseeded at tick " + std::to_string(tick_) + " past the file's seeds");
+    return 0;
+  }
+  const Replay::Seed& seed = seeds_[next_++];
+  if (seed.tick != tick_)
+    Note("the game reseeded at tick " + std::to_string(tick_) + ", the file at tick " +
+         std::to_string(seed.tick));
+  return seed.value;
+}
+
+void TSeedFeed::Note(std::string what) {
+  if (divergence_.empty()) divergence_ = std::move(what);
+}
+
+void StartAsRecorded(const Replay& replay) {
+  game::Invulnerable = replay.invulnerable;
+  game::Gear = replay.start.gear;
+  game::WeaponLevel = replay.start.weaponLevel;
+  game::SuperShotTicks = replay.start.superShotTicks;
+}
 
 namespace {
 
@@ -180,16 +175,24 @@ Replay::Result PlayOneGame(const Replay& replay, long long& tick, const TickHook
   platform::HeadlessBackend backend;
   // No dialogs: the Best Players table changes nothing in the game.
   game::TForm1 form(backend, nullptr);
-  game::Invulnerable = replay.invulnerable;
+  StartAsRecorded(replay);
   Ticker ticker(form);
+  auto paint = replay.paints.begin();
   while (tick < replay.claim.ticks && ticker.EndedScores().empty()) {
     ++tick;
+    for (; paint != replay.paints.end() && *paint <= tick; ++paint) form.FormPaint();
     PressKeys(backend, replay.keys.At(tick));
     ticker.Tick(form);
     if (afterTick) afterTick(tick, form);
   }
-  return {ticker.EndedScores().empty() ? game::Score : ticker.EndedScores().front(),
-          form.Scene->HighestLevel, tick};
+  if (!ticker.EndedScores().empty())
+    return {ticker.EndedScores().front(), form.Scene->HighestLevel, tick};
+  // Left between ticks: the repaints after the last one count too.
+  const long long last = tick;
+  tick = last + 1;
+  for (; paint != replay.paints.end(); ++paint) form.FormPaint();
+  tick = last;
+  return {game::Score, form.Scene->HighestLevel, last};
 }
 
 }  // namespace
@@ -198,7 +201,7 @@ ReplayRun PlayReplay(const Replay& replay, const TickHook& afterTick) {
   game::ResetGlobals();
   game::Rng().SetRunSeed(std::nullopt);
   long long tick = 0;
-  SeedFeed feed(replay.seeds, tick);
+  TSeedFeed feed(replay.seeds, tick);
   ReplayRun run;
   run.result = PlayOneGame(replay, tick, afterTick);
   run.divergence = feed.Divergence();
@@ -227,29 +230,55 @@ Replay RecordReplay(const KeyScript& keys, long long ticks, bool invulnerable, s
   return replay;
 }
 
-int VerifyReplay(const std::string& file, std::ostream& out, std::ostream& err) {
-  Replay replay;
-  try {
-    std::istringstream text(ReadInputFile(file, kMaxKeysFile));
-    replay = ParseReplay(text, kGameVersion);
-  } catch (const std::runtime_error& e) {
-    err << "vantor: replay " << Quoted(file) << ": " << e.what() << '\n';
-    return 2;
-  }
-  const ReplayRun run = PlayReplay(replay);
-  const bool matches = run.result == replay.claim && run.divergence.empty();
+std::string VerdictLine(const Replay::Result& result, const Replay::Result& claim,
+                        const std::string& divergence) {
   auto numbers = [](const Replay::Result& r) {
     return std::to_string(r.score) + ' ' + std::to_string(r.level) + ' ' + std::to_string(r.ticks);
   };
-  errno = 0;
-  out << numbers(run.result);
-  if (matches) {
-    out << " matches the file\n";
-  } else {
-    out << " does not match the file's " << numbers(replay.claim);
-    if (!run.divergence.empty()) out << "; " << run.divergence;
-    out << '\n';
+  if (result == claim && divergence.empty()) return numbers(result) + " matches the file\n";
+  std::string line = numbers(result) + " does not match the file's " + numbers(claim);
+  if (!divergence.empty()) line += "; " + divergence;
+  return line + '\n';
+}
+
+std::optional<Replay> LoadReplay(const std::string& file, std::ostream& err) {
+  try {
+    std::istringstream text(ReadInputFile(file, kMaxKeysFile));
+    return ParseReplay(text, kGameVersion);
+  } catch (const std::runtime_error& e) {
+    err << "vantor: replay " << Quoted(file) << ": " << e.what() << '\n';
+    return std::nullopt;
   }
+}
+
+int RunHeadlessReplay(const Options& o, std::ostream& out, std::ostream& err) {
+  const std::optional<Replay> replay = LoadReplay(o.replayFile, err);
+  if (!replay) return 2;
+  std::optional<RemovePartFileOnSignal> removePartFile;
+  if (!o.framesDir.empty()) {
+    removePartFile.emplace();
+    if (!PrepareFrames(o.framesDir, err)) return 2;
+  }
+  bool framesFailed = false;
+  const ReplayRun run = PlayReplay(*replay, [&](long long tick, const game::TForm1& form) {
+    if (o.framesDir.empty() || framesFailed || tick % o.frameEvery != 0) return;
+    framesFailed = !WriteFrame(o.framesDir, tick, form, err);
+  });
+  if (framesFailed) return 1;
+  errno = 0;
+  out << VerdictLine(run.result, replay->claim, run.divergence);
+  if (!out.flush()) return OutputFailed(err, errno);
+  return run.result == replay->claim && run.divergence.empty() ? 0 : 1;
+}
+
+int VerifyReplay(const std::string& file, std::ostream& out, std::ostream& err) {
+  const std::optional<Replay> loaded = LoadReplay(file, err);
+  if (!loaded) return 2;
+  const Replay& replay = *loaded;
+  const ReplayRun run = PlayReplay(replay);
+  const bool matches = run.result == replay.claim && run.divergence.empty();
+  errno = 0;
+  out << VerdictLine(run.result, replay.claim, run.divergence);
   if (!out.flush()) return OutputFailed(err, errno);
   return matches ? 0 : 1;
 }

@@ -55,6 +55,11 @@ const Option kOptions[] = {
      "play full screen, whatever the settings file says"},
     {"--scores", "", &Options::scores, nullptr, "",
      "print the Best Players table, best first, as 'name<TAB>score' lines"},
+    {"--replay", "", nullptr, SetText<&Options::replayFile>, "FILE",
+     "play a recorded game in the window (Esc pauses, + and - change\n"
+     "the speed); with --headless, as fast as it goes"},
+    {"--replays", "", &Options::replays, nullptr, "",
+     "list the kept replays, best first: date, score, level and file"},
     {"--verify", "", nullptr, SetText<&Options::verifyFile>, "FILE",
      "play a replay again headless; say whether it comes to what it claims"},
     {"--headless", "", &Options::headless, nullptr, "",
@@ -88,11 +93,21 @@ const Rule kRules[] = {
      "--scores takes no other argument"},
     {[](const Options& o, std::size_t n) { return !o.verifyFile.empty() && n != 2; },
      "--verify FILE takes no other argument"},
-    {[](const Options& o, std::size_t) { return o.headless && o.ticks < 0; },
+    {[](const Options& o, std::size_t n) { return o.replays && n != 1; },
+     "--replays takes no other argument"},
+    {[](const Options& o, std::size_t) {
+       return !o.replayFile.empty() && (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace ||
+                                        o.demo || o.invulnerable);
+     },
+     "--replay FILE plays what the file holds: no --ticks, --seed, --keys, --trace, --demo or "
+     "--invulnerable"},
+    {[](const Options& o, std::size_t) {
+       return o.headless && o.ticks < 0 && o.replayFile.empty();
+     },
      "--headless needs --ticks N"},
     {[](const Options& o, std::size_t) {
-       return !o.headless &&
-              (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace || !o.framesDir.empty());
+       return !o.headless && (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace ||
+                              (!o.framesDir.empty() && o.replayFile.empty()));
      },
      "--ticks, --seed, --keys, --trace and --frames need --headless"},
     {[](const Options& o, std::size_t) { return o.headless && (o.scale != 0 || o.window); },
@@ -162,9 +177,13 @@ std::string OptionLines() {
 const std::string kUsage =
     "Usage: vantor [--demo] [--scale N] [--window | --fullscreen]\n"
     "       vantor --scores\n"
+    "       vantor --replay FILE [--scale N] [--window | --fullscreen]\n"
+    "              [--frames DIR [--frame-every K]]\n"
+    "       vantor --replays\n"
     "       vantor --verify FILE\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
     "              [--trace] [--frames DIR [--frame-every K]]\n"
+    "       vantor --headless --replay FILE [--frames DIR [--frame-every K]]\n"
     "       vantor --help | --version\n"
     "\n" +
     OptionLines();

@@ -27,6 +27,8 @@ struct Options {
   std::string framesDir;
   long long frameEvery = 1;
   std::string verifyFile;
+  std::string replayFile;
+  bool replays = false;
 };
 
 // Parses the command line; on a bad argument returns nothing and sets `error`.

@@ -5,6 +5,7 @@
 
 #include "main/quote.h"
 #include "main/whole_number.h"
+#include "platform/key_codes.h"
 
 namespace app {
 namespace {
@@ -41,7 +42,9 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
   for (std::vector<std::string> words; reader.Next(words);) {
     if (words[0] == "end") {
       replay.claim = ParseEnd(reader, words);
-      if (last > replay.claim.ticks)
+      // A game left between ticks may have repainted once more after the last.
+      if (last > replay.claim.ticks + 1 ||
+          (last > replay.claim.ticks && replay.keys.All().contains(last)))
         reader.Fail("tick " + std::to_string(last) + " lies past the end, tick " +
                     std::to_string(replay.claim.ticks));
       if (reader.Next(words)) reader.Fail("a line after the end line");
@@ -54,6 +57,14 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
       reader.Fail("tick " + std::to_string(tick) + " lies past the longest replay, " +
                   std::to_string(Replay::kMaxTicks));
     last = tick;
+    if (words.size() >= 2 && words[1] == "paint") {
+      ExpectWords(reader, words, 2, "TICK paint");
+      if (tick == 0) reader.Fail("repaints begin at tick 1");
+      if (replay.paints.size() == Replay::kMaxPaints)
+        reader.Fail("more than " + std::to_string(Replay::kMaxPaints) + " repaints");
+      replay.paints.push_back(tick);
+      continue;
+    }
     if (words.size() >= 2 && words[1] == "seed") {
       ExpectWords(reader, words, 3, "TICK seed VALUE");
       replay.seeds.push_back(
@@ -62,6 +73,9 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
     }
     const KeyEvent key = reader.Key(words);
     if (tick == 0) reader.Fail("keys begin at tick 1");
+    // They act as the window's messages, which a replay does not play.
+    if (key.code == platform::vk::Escape || key.code == platform::vk::F2)
+      reader.Fail(KeyName(key.code) + " pauses or hands over the game; a replay holds no such key");
     replay.keys.Add(tick, key);
   }
   throw ReplayError("truncated", "no end line; the game was not finished");
@@ -93,6 +107,15 @@ Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
     ExpectWords(reader, words, 2, "invulnerable 0|1");
     if (words[0] != "invulnerable") reader.Fail("expected 'invulnerable 0|1'");
     replay.invulnerable = Number(reader, words[1], "invulnerable", 0, 1) == 1;
+    if (!reader.Next(words)) throw ReplayError("truncated", "no gear line");
+    ExpectWords(reader, words, 2, "gear 1..5");
+    if (words[0] != "gear") reader.Fail("expected 'gear 1..5'");
+    replay.start.gear = Number(reader, words[1], "the gear", 1, 5);
+    if (!reader.Next(words)) throw ReplayError("truncated", "no weapon line");
+    ExpectWords(reader, words, 3, "weapon LEVEL TICKS");
+    if (words[0] != "weapon") reader.Fail("expected 'weapon LEVEL TICKS'");
+    replay.start.weaponLevel = Number(reader, words[1], "the weapon level", 0, 2);
+    replay.start.superShotTicks = Number(reader, words[2], "the free-shot ticks", 0, INT_MAX);
     ParseBody(reader, replay);
   } catch (const ReplayError&) {
     throw;
@@ -102,10 +125,14 @@ Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
   return replay;
 }
 
-void ReplayWriter::Begin(std::string_view gameVersion, bool invulnerable) {
+void ReplayWriter::Begin(std::string_view gameVersion, bool invulnerable,
+                         const Replay::Start& start) {
   *out_ << kMagic << ' ' << Replay::kFormat << "\ngame " << gameVersion << "\ninvulnerable "
-        << (invulnerable ? 1 : 0) << '\n';
+        << (invulnerable ? 1 : 0) << "\ngear " << start.gear << "\nweapon " << start.weaponLevel
+        << ' ' << start.superShotTicks << '\n';
 }
+
+void ReplayWriter::Paint(long long tick) { *out_ << tick << " paint\n"; }
 
 void ReplayWriter::Seed(long long tick, std::uint32_t value) {
   *out_ << tick << " seed " << value << '\n';
@@ -121,15 +148,21 @@ void ReplayWriter::End(const Replay::Result& result) {
 
 void WriteReplay(std::ostream& out, const Replay& replay, std::string_view gameVersion) {
   ReplayWriter writer(out);
-  writer.Begin(gameVersion, replay.invulnerable);
+  writer.Begin(gameVersion, replay.invulnerable, replay.start);
   auto seed = replay.seeds.begin();
-  // Within a tick the keys come first: they are pressed before it steps.
-  for (const auto& [tick, keys] : replay.keys.All()) {
+  auto paint = replay.paints.begin();
+  auto upTo = [&](long long tick) {
+    for (; paint != replay.paints.end() && *paint < tick; ++paint) writer.Paint(*paint);
     for (; seed != replay.seeds.end() && seed->tick < tick; ++seed)
       writer.Seed(seed->tick, seed->value);
+  };
+  // Within a tick the order does not matter: repaints and keys all come
+  // before it steps, and the seeds are taken in their own order.
+  for (const auto& [tick, keys] : replay.keys.All()) {
+    upTo(tick);
     for (const KeyEvent& k : keys) writer.Key(tick, k);
   }
-  for (; seed != replay.seeds.end(); ++seed) writer.Seed(seed->tick, seed->value);
+  upTo(Replay::kMaxTicks + 1);
   writer.End(replay.claim);
 }
 

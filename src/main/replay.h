@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -15,19 +16,26 @@ namespace app {
 
 // A game as the headless runner plays it again. The file:
 //
-//   vantor-replay 1              the format's version
+//   vantor-replay 2              the format's version
 //   game 1.2.0                   the version of the game that recorded it
 //   invulnerable 0               1: the game began with the ship invulnerable
+//   gear 1                       what an earlier game of the same window left
+//   weapon 0 0                   behind: the gear, and the weapon level with
+//                                its free-shot ticks
 //   0 seed 2876543210            TICK seed VALUE: a reseed of the random generator
 //   12 Space down                TICK KEY down|up, as in a keys file
+//   12 paint                     TICK paint: the window repainted before the tick
 //   ...
 //   end SCORE LEVEL TICKS        what the game came to; nothing follows
 //
 // Body lines come in the order of their ticks; tick 0 is the window's creation.
 struct Replay {
-  static constexpr int kFormat = 1;
+  static constexpr int kFormat = 2;
   // A replay longer than this (about four days of play) is not a game.
   static constexpr long long kMaxTicks = 10'000'000;
+  // Each a pass of the scene: far more than any game's, fewer than would
+  // keep a replay of nothing else busy for long.
+  static constexpr std::size_t kMaxPaints = 100'000;
 
   struct Seed {
     long long tick = 0;
@@ -40,9 +48,21 @@ struct Replay {
     bool operator==(const Result&) const = default;
   };
 
+  // The globals a new game keeps from the one before it in the same window.
+  struct Start {
+    int gear = 1;
+    int weaponLevel = 0;
+    int superShotTicks = 0;
+    bool operator==(const Start&) const = default;
+  };
+
   bool invulnerable = false;
+  Start start;
   std::vector<Seed> seeds;
   KeyScript keys;
+  // Each a repaint of the window (one pass of the scene, stepping every
+  // entity) just before that tick, in order; a tick may have several.
+  std::vector<long long> paints;
   Result claim;
 };
 
@@ -63,9 +83,10 @@ Replay ParseReplay(std::istream& in, std::string_view gameVersion);
 class ReplayWriter {
  public:
   explicit ReplayWriter(std::ostream& out) : out_(&out) {}
-  void Begin(std::string_view gameVersion, bool invulnerable);
+  void Begin(std::string_view gameVersion, bool invulnerable, const Replay::Start& start);
   void Seed(long long tick, std::uint32_t value);
   void Key(long long tick, KeyEvent key);
+  void Paint(long long tick);
   void End(const Replay::Result& result);
 
  private:

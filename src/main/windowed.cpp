@@ -1,15 +1,17 @@
 #include "main/windowed.h"
 
 #include <memory>
+#include <optional>
 
 #include "about/about_box.h"
 #include "game/dtest.h"
 #include "main/game_dialogs.h"
+#include "main/replay_recorder.h"
 
 namespace app {
 
 void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile,
-             const SoundChoice& sound) {
+             const SoundChoice& sound, TReplayRecorder* recorder) {
   // The splash stays with the program until its end.
   auto splash = std::make_unique<about::TAboutBox>(backend);
   about::AboutBox = splash.get();
@@ -25,7 +27,10 @@ void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile
   if (backend.QuitSignal() != 0) return;
 
   TGameDialogs dialogs(backend, scoreFile);
-  game::TForm1 form(backend, &dialogs);
+  std::optional<TRecordedDialogs> recorded;
+  if (recorder != nullptr) recorded.emplace(dialogs, scoreFile, *recorder);
+  game::TForm1 form(backend, recorded ? static_cast<game::TDialogs*>(&*recorded) : &dialogs);
+  if (recorder != nullptr) recorder->Attach(form);
   platform::TMenuItem& option = *form.OptionSound;
   // As the menu would switch it off; at the start there is nothing to resume.
   if (!sound.on && option.Checked) form.OptionSoundClick();
@@ -39,6 +44,11 @@ void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile
   }
   if (demo) form.Demo1Click();
   backend.Run();
+  // Ended by Exit, a close or a signal: the game under way is kept as it is.
+  if (recorder != nullptr) {
+    recorder->EndGame();
+    recorder->Detach();
+  }
 }
 
 }  // namespace app

@@ -7,6 +7,8 @@
 
 namespace app {
 
+class TReplayRecorder;
+
 // The player's Sound choice: whether the game starts with it on, and who
 // hears when the player changes it from the menu.
 struct SoundChoice {
@@ -16,8 +18,9 @@ struct SoundChoice {
 
 // The game in its window: the About box as a splash first, and the main
 // window only once the player has dismissed it. Returns when the game has
-// ended, or at once when a signal ended the loops.
+// ended, or at once when a signal ended the loops. With a recorder (which
+// `backend` then is), every game played is recorded.
 void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile,
-             const SoundChoice& sound = {});
+             const SoundChoice& sound = {}, TReplayRecorder* recorder = nullptr);
 
 }  // namespace app

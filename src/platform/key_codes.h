@@ -50,6 +50,7 @@ constexpr int F1 = 112;  // F1 to F12 in a row
 constexpr int F2 = 113;
 constexpr int F4 = 115;
 constexpr int F10 = 121;
+constexpr int F11 = 122;
 constexpr int F12 = 123;
 constexpr int NumLock = 144;
 constexpr int ScrollLock = 145;

@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::WriteReplay(written, replay, app::kGameVersion);
     std::istringstream again(written.str());
     const app::Replay reread = app::ParseReplay(again, app::kGameVersion);
-    if (!(reread.claim == replay.claim) || reread.seeds.size() != replay.seeds.size() ||
+    if (!(reread.claim == replay.claim) || !(reread.start == replay.start) ||
+        reread.invulnerable != replay.invulnerable || reread.paints != replay.paints ||
+        reread.seeds.size() != replay.seeds.size() ||
         reread.keys.All().size() != replay.keys.All().size())
       std::abort();
   } catch (const app::ReplayError& e) {

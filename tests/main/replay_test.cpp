@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "main/headless_run.h"
 #include "main/key_script.h"
@@ -53,8 +54,8 @@ TEST_F(ReplayFileTest, ARecordedGameVerifiesAndATamperedOneDoesNot) {
   ASSERT_GT(replay.claim.score, 0) << "the test game should score";
   ASSERT_GT(replay.seeds.size(), 2u);
   const std::string text = Text(replay);
-  EXPECT_EQ(text.rfind("vantor-replay 1\ngame " + std::string(app::kGameVersion) +
-                           "\ninvulnerable 0\n0 seed ",
+  EXPECT_EQ(text.rfind("vantor-replay 2\ngame " + std::string(app::kGameVersion) +
+                           "\ninvulnerable 0\ngear 1\nweapon 0 0\n0 seed ",
                        0),
             0u)
       << text;
@@ -98,32 +99,51 @@ TEST_F(ReplayFileTest, AGameThatEndsEarlierThanClaimedStopsThere) {
 }
 
 TEST_F(ReplayFileTest, BadFilesAreRefusedWithOneLineSayingWhichAndWhy) {
-  const std::string head =
-      "vantor-replay 1\ngame " + std::string(app::kGameVersion) + "\ninvulnerable 0\n0 seed 5\n";
+  const std::string head = "vantor-replay 2\ngame " + std::string(app::kGameVersion) +
+                           "\ninvulnerable 0\ngear 1\nweapon 0 0\n0 seed 5\n";
   const std::pair<std::string, std::string> cases[] = {
       {"", "truncated: the file is empty"},
       {"# only a comment\n", "truncated: the file is empty"},
       {"5 Space down\n", "not a replay: "},
-      {"vantor-replay 2\n", "wrong version: format '2', this game reads format 1"},
-      {"vantor-replay 1\ngame 0.0.1\n", "wrong version: recorded by vantor '0.0.1', this is"},
-      {"vantor-replay 1\ngame \x1b[2J\n", "wrong version: recorded by vantor '\\x1b[2J'"},
-      {"vantor-replay 1\n", "truncated: no game line"},
+      {"vantor-replay 1\n", "wrong version: format '1', this game reads format 2"},
+      {"vantor-replay 2\ngame 0.0.1\n", "wrong version: recorded by vantor '0.0.1', this is"},
+      {"vantor-replay 2\ngame \x1b[2J\n", "wrong version: recorded by vantor '\\x1b[2J'"},
+      {"vantor-replay 2\n", "truncated: no game line"},
       {head, "truncated: no end line"},
       {head + "7 Space down\n", "truncated: no end line"},
       {head + "7 Space down\n3 Space up\nend 0 1 9\n",
-       "damaged: line 6: tick 3 comes after tick 7"},
-      {head + "0 Space down\nend 0 1 9\n", "damaged: line 5: keys begin at tick 1"},
-      {head + "4 seed 4294967296\nend 0 1 9\n", "damaged: line 5: the seed '4294967296' is too"},
-      {head + "4 seed 1 2\nend 0 1 9\n", "damaged: line 5: expected 'TICK seed VALUE'"},
-      {head + "4 Nope down\nend 0 1 9\n", "damaged: line 5: no key is named 'Nope'"},
-      {head + "12 Space down\nend 0 1 9\n", "damaged: line 6: tick 12 lies past the end"},
-      {head + "end 0 1 99999999999\n", "damaged: line 5: the tick count '99999999999' is too"},
-      {head + "end -1 1 9\n", "damaged: line 5: the score needs a whole number"},
-      {head + "end 0 1 9\n1 Space down\n", "damaged: line 6: a line after the end line"},
-      {head + "99999999 Space down\nend 0 1 9\n", "damaged: line 5: tick 99999999 lies past"},
-      {"vantor-replay 1\ngame " + std::string(app::kGameVersion) + "\ninvulnerable 2\n",
+       "damaged: line 8: tick 3 comes after tick 7"},
+      {head + "0 Space down\nend 0 1 9\n", "damaged: line 7: keys begin at tick 1"},
+      {head + "4 seed 4294967296\nend 0 1 9\n", "damaged: line 7: the seed '4294967296' is too"},
+      {head + "4 seed 1 2\nend 0 1 9\n", "damaged: line 7: expected 'TICK seed VALUE'"},
+      {head + "4 Nope down\nend 0 1 9\n", "damaged: line 7: no key is named 'Nope'"},
+      {head + "12 Space down\nend 0 1 9\n", "damaged: line 8: tick 12 lies past the end"},
+      {head + "end 0 1 99999999999\n", "damaged: line 7: the tick count '99999999999' is too"},
+      {head + "end -1 1 9\n", "damaged: line 7: the score needs a whole number"},
+      {head + "end 0 1 9\n1 Space down\n", "damaged: line 8: a line after the end line"},
+      {head + "99999999 Space down\nend 0 1 9\n", "damaged: line 7: tick 99999999 lies past"},
+      {"vantor-replay 2\ngame " + std::string(app::kGameVersion) + "\ninvulnerable 2\n",
        "damaged: line 3: invulnerable '2' is too large, at most 1"},
+      {"vantor-replay 2\ngame " + std::string(app::kGameVersion) + "\ninvulnerable 0\n",
+       "truncated: no gear line"},
+      {"vantor-replay 2\ngame " + std::string(app::kGameVersion) + "\ninvulnerable 0\ngear 9\n",
+       "damaged: line 4: the gear '9' is too large, at most 5"},
+      {"vantor-replay 2\ngame " + std::string(app::kGameVersion) +
+           "\ninvulnerable 0\ngear 1\nweapon 1\n",
+       "damaged: line 5: expected 'weapon LEVEL TICKS'"},
+      {head + "0 paint\nend 0 1 9\n", "damaged: line 7: repaints begin at tick 1"},
+      {head + "3 Esc down\nend 0 1 9\n", "damaged: line 7: Esc pauses or hands over the game"},
+      {head + "3 113 up\nend 0 1 9\n", "damaged: line 7: F2 pauses or hands over the game"},
+      {head + "3 paint now\nend 0 1 9\n", "damaged: line 7: expected 'TICK paint'"},
+      // A repaint may follow the last tick; a key may not.
+      {head + "10 Space down\nend 0 1 9\n", "damaged: line 8: tick 10 lies past the end"},
+      {head + "11 paint\nend 0 1 9\n", "damaged: line 8: tick 11 lies past the end"},
   };
+  std::string repaints = head;
+  for (int i = 0; i <= 100'000; ++i) repaints += "1 paint\n";
+  EXPECT_EQ(Verify(repaints + "end 0 1 9\n"), 2);
+  EXPECT_NE(err.str().find("damaged: line 100007: more than 100000 repaints"), std::string::npos)
+      << err.str();
   for (const auto& [content, says] : cases) {
     EXPECT_EQ(Verify(content), 2) << content;
     const std::string line = err.str();
@@ -141,6 +161,28 @@ TEST(ReplayTest, EveryKeyNameReadsBackAsItsKey) {
     const std::optional<int> back = app::KeyCode(app::KeyName(code));
     ASSERT_TRUE(back) << code;
     EXPECT_EQ(*back, code) << app::KeyName(code);
+  }
+}
+
+TEST(ReplayTest, ReplayOptionsGoTogetherOnlyAsTheyCan) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--replays"}, ""},
+      {{"--replays", "--demo"}, "--replays takes no other argument"},
+      {{"--replay", "g.replay"}, ""},
+      {{"--replay", "g.replay", "--window", "--scale", "2", "--frames", "f"}, ""},
+      {{"--headless", "--replay", "g.replay", "--frames", "f", "--frame-every", "5"}, ""},
+      {{"--replay", "g.replay", "--ticks", "5"}, "--replay FILE plays what the file holds"},
+      {{"--replay", "g.replay", "--demo"}, "--replay FILE plays what the file holds"},
+      {{"--headless", "--replay", "g.replay", "--seed", "1"},
+       "--replay FILE plays what the file holds"},
+      {{"--frames", "f"}, "--ticks, --seed, --keys, --trace and --frames need --headless"},
+      {{"--headless"}, "--headless needs --ticks N"},
+  };
+  for (const auto& [args, says] : cases) {
+    std::string error;
+    const auto o = app::ParseOptions(args, error);
+    EXPECT_EQ(o.has_value(), says.empty()) << args[0] << ' ' << error;
+    EXPECT_EQ(error.rfind(says, 0), 0u) << error;
   }
 }
 

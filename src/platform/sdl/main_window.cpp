@@ -39,7 +39,7 @@ SDL_Rect WindowRect(SDL_Rect screen, const TDisplayMode& mode) {
 }  // namespace
 
 MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& events,
-                       TMainMenu& menu, text::FontCache& fonts)
+                       TMainMenu& menu, text::FontCache& fonts, std::function<void(bool)> switched)
     : events_(&events),
       menu_(&menu),
       frame_("Vantor", WindowRect(screen, mode),
@@ -49,7 +49,10 @@ MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& 
       painter_(frame_.Renderer(), fonts),
       tracker_(menu, [this](std::string_view s) { return painter_.Measure(s); }) {
   mode_ = mode;
+  screenRect_ = screen;
   screen_ = {screen.w, screen.h};
+  switched_ = std::move(switched);
+  startOrigin_ = FieldOrigin();
   tracker_.SetScreenWidth(frame_.Size().Width);
   // Black before the first frame, so the window never flashes white.
   Compose();
@@ -75,7 +78,51 @@ void MainWindow::NoteCutOff(const TBitmap& frame, int x, int y, const TFieldView
                screen_.Width, screen_.Height, r.Width(), r.Height());
 }
 
+TPoint MainWindow::FieldOrigin() const {
+  // Where the game centres the field on the screen it sees.
+  const TSize logical = mode_.Windowed ? mode_.Field : FullScreenView(screen_, mode_).Logical;
+  return {logical.Width / 2 - mode_.Field.Width / 2, logical.Height / 2 - mode_.Field.Height / 2};
+}
+
+void MainWindow::SwitchDisplay() {
+  mode_.Windowed = !mode_.Windowed;
+  SDL_Window* window = frame_.Window();
+  if (mode_.Windowed) {
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    const SDL_Rect r = WindowRect(screenRect_, mode_);
+    SDL_SetWindowSize(window, r.w, r.h);
+    SDL_SetWindowPosition(window, r.x, r.y);
+  } else {
+    // Covering the screen first: without a window manager nobody else
+    // makes a full-screen window as large as the screen.
+    SDL_SetWindowResizable(window, SDL_FALSE);
+    SDL_SetWindowPosition(window, screenRect_.x, screenRect_.y);
+    SDL_SetWindowSize(window, screenRect_.w, screenRect_.h);
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+  tracker_.SetScreenWidth(frame_.Size().Width);
+  refitUntil_ = SDL_GetTicks64() + 1000;
+  Refit();
+  if (switched_) switched_(mode_.Windowed);
+}
+
+void MainWindow::Refit() {
+  wholePending_ = true;
+  if (lastFrame_ != nullptr) {
+    Present(*lastFrame_, lastPos_.X, lastPos_.Y, nullptr);
+  } else {
+    Compose();
+  }
+}
+
 void MainWindow::Present(const TBitmap& frame, int x, int y, const TDamage* changed) {
+  lastFrame_ = &frame;
+  lastPos_ = {x, y};
+  // The game placed the field for the mode the window opened in.
+  const TPoint origin = FieldOrigin();
+  x += origin.X - startOrigin_.X;
+  y += origin.Y - startOrigin_.Y;
   framePos_ = {x, y};
   const TFieldView view = View({frame.Width(), frame.Height()});
   NoteCutOff(frame, x, y, view);
@@ -152,13 +199,15 @@ void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          tracker_.SetScreenWidth(frame_.Size().Width);
-          RequestPaint();
-          break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-          RequestPaint();
+          tracker_.SetScreenWidth(frame_.Size().Width);
+          if (SDL_GetTicks64() < refitUntil_) {
+            Refit();
+          } else {
+            RequestPaint();
+          }
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused_ = true;
@@ -215,6 +264,10 @@ void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
   if (k.repeat == 0) {
     keys_.Press(sc, vk);
     altTap_ = isAlt;
+  }
+  if (k.repeat == 0 && (vk == vk::F11 || (vk == vk::Enter && (k.keysym.mod & KMOD_ALT) != 0))) {
+    altTap_ = false;
+    return SwitchDisplay();
   }
   // The system's close by keyboard; not every desktop gives it to a
   // borderless window.

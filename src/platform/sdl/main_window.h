@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend.h"
@@ -21,7 +22,7 @@ class MainWindow {
  public:
   // Covers the screen, or in a window of its own with mode.Windowed.
   MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& events, TMainMenu& menu,
-             text::FontCache& fonts);
+             text::FontCache& fonts, std::function<void(bool windowed)> switched = {});
 
   Uint32 Id() const { return frame_.Id(); }
   SDL_Window* Window() const { return frame_.Window(); }
@@ -42,8 +43,14 @@ class MainWindow {
   // the menu when it or the game's view of it changed.
   void Flush();
   void RequestPaint() { paintPending_ = wholePending_ = true; }
+  // Full screen to a window or back, the game where it was: the last frame
+  // is shown again in the new view, and the repaints the switch brings do
+  // not ask the game for another.
+  void SwitchDisplay();
 
  private:
+  TPoint FieldOrigin() const;
+  void Refit();
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleKeyUp(const SDL_KeyboardEvent& k);
   void HandlePad(const SDL_Event& e, bool dialogUp);
@@ -61,7 +68,13 @@ class MainWindow {
   KeyState keys_;
   PadState pad_;
   TDisplayMode mode_;
+  SDL_Rect screenRect_{};
   TSize screen_;
+  std::function<void(bool)> switched_;
+  TPoint startOrigin_{};                // where the game put the field, in the first mode
+  const TBitmap* lastFrame_ = nullptr;  // the game's last frame, and where it put it
+  TPoint lastPos_{};
+  Uint64 refitUntil_ = 0;  // till then the window's repaints show the last frame
   TPoint framePos_{};
   TPoint placedAt_{-1, -1};
   TFieldView placedView_{};

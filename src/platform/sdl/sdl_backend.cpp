@@ -52,7 +52,8 @@ class SdlBackend final : public Backend {
   static constexpr Uint64 kPadNapMs = 10;
 
  public:
-  explicit SdlBackend(const TDisplayMode& mode) : mode_(mode) {
+  SdlBackend(const TDisplayMode& mode, std::function<void(bool)> switched)
+      : mode_(mode), switched_(std::move(switched)) {
     // Closing the last window is the game's business, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The first click on an inactive window still works the menu.
@@ -97,7 +98,7 @@ class SdlBackend final : public Backend {
 
   void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) override {
     timer_ = &timer;
-    main_ = std::make_unique<MainWindow>(ScreenRect(), mode_, events, menu, Fonts());
+    main_ = std::make_unique<MainWindow>(ScreenRect(), mode_, events, menu, Fonts(), switched_);
     ApplyCursor();
   }
 
@@ -370,6 +371,7 @@ class SdlBackend final : public Backend {
   }
 
   TDisplayMode mode_;
+  std::function<void(bool)> switched_;
   sdl::SdlAudioDevice audio_;
   text::TextService text_;
   std::unique_ptr<text::FontCache> fonts_;
@@ -390,8 +392,9 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend(const TDisplayMode& mode) {
-  return std::make_unique<SdlBackend>(mode);
+std::unique_ptr<Backend> MakeSdlBackend(const TDisplayMode& mode,
+                                        std::function<void(bool windowed)> switched) {
+  return std::make_unique<SdlBackend>(mode, std::move(switched));
 }
 
 }  // namespace platform

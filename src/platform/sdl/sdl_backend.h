@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,9 @@ class EDisplayError : public std::runtime_error {
 
 // The backend that draws, plays and reads the keyboard and gamepads through SDL.
 // Throws EDisplayError when the display will not open, and std::runtime_error
-// when none is named.
-std::unique_ptr<Backend> MakeSdlBackend(const TDisplayMode& mode = {});
+// when none is named. F11 and Alt+Enter switch the main window between full
+// screen and a window; `switched` hears each switch.
+std::unique_ptr<Backend> MakeSdlBackend(const TDisplayMode& mode = {},
+                                        std::function<void(bool windowed)> switched = {});
 
 }  // namespace platform

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/dtest.h"
+#include "game/globals.h"
+#include "main/headless_run.h"
+#include "main/replay.h"
+#include "main/replay_recorder.h"
+#include "main/replay_store.h"
+#include "platform/headless/headless_backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace vk = platform::vk;
+
+// Games as the store would get them, kept in memory.
+class MemorySink : public app::TReplaySink {
+ public:
+  struct Game {
+    std::string text;
+    bool finished = false;
+    bool best = false;
+  };
+  bool Open() override {
+    EXPECT_TRUE(games.empty() || games.back().finished || discarded) << "one game at a time";
+    games.push_back({});
+    discarded = false;
+    return true;
+  }
+  void Write(std::string_view lines) override { games.back().text += lines; }
+  void Finish(const app::Replay::Result&, bool best) override {
+    games.back().finished = true;
+    games.back().best = best;
+  }
+  void Discard() override {
+    games.pop_back();
+    discarded = true;
+  }
+  std::vector<Game> games;
+  bool discarded = false;
+};
+
+// The Best Players dialog storing every score it is offered.
+class StoringDialogs : public game::TDialogs {
+ public:
+  explicit StoringDialogs(app::TReplayRecorder& recorder) : recorder_(&recorder) {}
+  void ShowBestPlayers(int score) override {
+    if (score > 0) recorder_->ScoreStored();
+  }
+  void ShowAboutBox() override {}
+
+ private:
+  app::TReplayRecorder* recorder_;
+};
+
+// The window as the player has it, on the headless backend: the timer's
+// beats while it runs, the system's repaints, keys, and the menu.
+struct Window {
+  Window(std::uint64_t seed, MemorySink& sink)
+      : globals(seed), recorder(backend, sink), dialogs(recorder) {
+    form.emplace(recorder, &dialogs);
+    recorder.Attach(*form);
+  }
+  ~Window() {
+    recorder.EndGame();
+    recorder.Detach();
+    form.reset();
+  }
+  void Beats(int n) {
+    for (int i = 0; i < n; ++i) {
+      if (form->Timer1.Enabled) form->Timer1.OnTimer();
+    }
+  }
+  void Repaint(int n) {
+    for (int i = 0; i < n; ++i) backend.Events()->Paint();
+  }
+
+  game::TGlobalsGuard globals;
+  platform::HeadlessBackend backend;
+  app::TReplayRecorder recorder;
+  StoringDialogs dialogs;
+  std::optional<game::TForm1> form;
+};
+
+app::Replay Parse(const std::string& text) {
+  std::istringstream in(text);
+  return app::ParseReplay(in, app::kGameVersion);
+}
+
+std::string Text(const app::Replay& replay) {
+  std::ostringstream out;
+  app::WriteReplay(out, replay, app::kGameVersion);
+  return out.str();
+}
+
+void ExpectReplaysExactly(const std::string& text) {
+  const app::Replay replay = Parse(text);
+  const app::ReplayRun run = app::PlayReplay(replay);
+  EXPECT_EQ(run.divergence, "") << text;
+  EXPECT_EQ(run.result, replay.claim) << text;
+}
+
+TEST(ReplayRecorderTest, EveryGameOfAWindowReplaysExactly) {
+  MemorySink sink;
+  std::optional<Window> window;
+  Window& w = window.emplace(1, sink);
+  w.Repaint(2);  // the window's first expose
+  // A ship that only fires loses all five: a scored game over, which
+  // pauses behind the Best Players dialog with the next game begun.
+  w.backend.PressKey(vk::Space);
+  for (int i = 0; i < 8000 && !w.form->Paused(); ++i) w.Beats(1);
+  ASSERT_TRUE(w.form->Paused());
+  // The second game: repaints while paused step it, then it runs with
+  // turns and a gear taken, then the player leaves it by "New Game".
+  w.Repaint(3);
+  w.backend.PressKey(vk::Escape);
+  w.backend.PressKey('3');
+  w.Beats(200);
+  w.backend.ReleaseKey('3');
+  w.backend.PressKey(vk::Left);
+  w.Beats(150);
+  w.backend.PressKey(vk::Escape);
+  w.Repaint(2);
+  w.form->NewGame1->OnClick();
+  // The third inherits the gear; the program ends while it runs.
+  w.backend.ReleaseKey(vk::Left);
+  w.Beats(300);
+  w.recorder.EndGame();
+  ASSERT_EQ(sink.games.size(), 3u);
+  EXPECT_FALSE(sink.games[2].finished) << "named once the Best Players dialog has been";
+  window.reset();  // the program ends
+
+  ASSERT_EQ(sink.games.size(), 3u);
+  const app::Replay first = Parse(sink.games[0].text);
+  EXPECT_GT(first.claim.score, 0);
+  EXPECT_TRUE(sink.games[0].best);
+  EXPECT_FALSE(sink.games[1].best);
+  EXPECT_EQ(first.paints.size(), 2u);
+  const app::Replay second = Parse(sink.games[1].text);
+  EXPECT_EQ(second.paints.size(), 5u);
+  EXPECT_EQ(second.claim.ticks, 351);  // its first tick is the game over's beat
+  EXPECT_EQ(Parse(sink.games[2].text).start.gear, 3);
+  for (const MemorySink::Game& g : sink.games) {
+    EXPECT_TRUE(g.finished);
+    ExpectReplaysExactly(g.text);
+  }
+}
+
+TEST(ReplayRecorderTest, DemoGamesAndGamesNeverPlayedAreNotKept) {
+  MemorySink sink;
+  Window w(2, sink);
+  w.Beats(50);
+  w.backend.PressKey(vk::F2);  // the demo pilot takes over: the game so far is kept
+  w.backend.ReleaseKey(vk::F2);
+  w.Beats(400);
+  w.backend.PressKey(vk::F2);  // and hands back: a new game
+  w.backend.ReleaseKey(vk::F2);
+  w.recorder.EndGame();  // left before its first beat
+  ASSERT_EQ(sink.games.size(), 1u);
+  EXPECT_EQ(Parse(sink.games[0].text).claim.ticks, 50);
+  ExpectReplaysExactly(sink.games[0].text);
+}
+
+// The Best Players dialog as the player answers it: a name given, which
+// writes the score file, or the dialog closed.
+class AnsweringDialogs : public game::TDialogs {
+ public:
+  explicit AnsweringDialogs(fs::path file) : file_(std::move(file)) {}
+  void ShowBestPlayers(int score) override {
+    if (enters) std::ofstream(file_, std::ios::app) << "[USES]\nace=" << score << '\n';
+  }
+  void ShowAboutBox() override {}
+  bool enters = false;
+
+ private:
+  fs::path file_;
+};
+
+TEST(ReplayRecorderTest, AGameIsMarkedBestWhenItsScoreWentIntoTheTable) {
+  const fs::path scores =
+      fs::temp_directory_path() / ("vantor_scores_" + std::to_string(::getpid()) + ".sav");
+  MemorySink sink;
+  for (const bool enters : {true, false}) {
+    std::optional<Window> window;
+    Window& w = window.emplace(4, sink);
+    AnsweringDialogs answers(scores);
+    answers.enters = enters;
+    app::TRecordedDialogs dialogs(answers, scores.string(), w.recorder);
+    w.Beats(50);
+    w.recorder.EndGame();  // as New Game and Exit end it, then offer the score
+    dialogs.ShowBestPlayers(120);
+    window.reset();
+    ASSERT_TRUE(sink.games.back().finished);
+    EXPECT_EQ(sink.games.back().best, enters);
+  }
+  fs::remove(scores);
+}
+
+class ReplayStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vantor_replays_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A finished game of `bytes` lines' worth, started at `when`.
+  void Keep(app::TReplayStore& store, int score, bool best, std::size_t bytes = 10) {
+    ASSERT_TRUE(store.Open());
+    store.Write(std::string(bytes, '#') + "\n");
+    store.Finish({score, 1, 10}, best);
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  fs::path dir;
+  std::ostringstream err;
+  std::time_t clock = 1'800'000'000;
+};
+
+TEST_F(ReplayStoreTest, NamesTellDateTimeScoreAndBest) {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mon = 11;
+  t.tm_mday = 17;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 3;
+  EXPECT_EQ(app::ReplayFileName(t, 15230, false), "2026-12-17_090503_15230.replay");
+  EXPECT_EQ(app::ReplayFileName(t, 0, true, 2), "2026-12-17_090503_0_best_2.replay");
+  const auto name = app::ParseReplayName("2026-12-17_090503_15230_best_2.replay");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(name->date, "2026-12-17");
+  EXPECT_EQ(name->time, "09:05:03");
+  EXPECT_EQ(name->score, 15230);
+  EXPECT_TRUE(name->best);
+  for (const char* stray :
+       {"2026-12-17_090503_x.replay", "2026-12-17_090503_1_worst.replay", "notes.txt",
+        "2026-12-17_0905_1.replay", "2026-12-17_090503_99999999999.replay"})
+    EXPECT_FALSE(app::ParseReplayName(stray)) << stray;
+}
+
+TEST_F(ReplayStoreTest, KeepsEveryBestAndTheLastFiftyOthers) {
+  app::TReplayStore store(dir.string(), err, [this] { return clock++; });
+  for (int i = 0; i < 3; ++i) Keep(store, 1000 + i, true);
+  for (int i = 0; i < 60; ++i) Keep(store, i, false);
+  const std::vector<std::string> files = Files();
+  ASSERT_EQ(files.size(), 53u);
+  EXPECT_EQ(
+      std::count_if(files.begin(), files.end(),
+                    [](const std::string& f) { return f.find("_best") != std::string::npos; }),
+      3);
+  // The ten oldest others went: scores 0 to 9.
+  for (const std::string& f : files) EXPECT_FALSE(f.ends_with("_5.replay")) << f;
+  EXPECT_EQ(err.str(), "");
+
+  std::string why;
+  const auto listed = app::ListReplays(dir.string(), why);
+  ASSERT_TRUE(listed) << why;
+  ASSERT_EQ(listed->size(), 53u);
+  EXPECT_EQ(listed->front().name.score, 1002);
+  EXPECT_EQ(listed->back().name.score, 10);
+}
+
+TEST_F(ReplayStoreTest, StaysUnderItsSizeOthersGoingFirst) {
+  app::TReplayStore store(dir.string(), err, [this] { return clock++; });
+  const std::size_t mb = std::size_t{1} << 20;
+  Keep(store, 900, true, 20 * mb);
+  for (int i = 0; i < 4; ++i) Keep(store, i, false, 5 * mb);
+  Keep(store, 901, true, 20 * mb);
+  std::uintmax_t total = 0;
+  for (const auto& e : fs::directory_iterator(dir)) total += e.file_size();
+  // With room beside them for a game at its longest.
+  EXPECT_LE(total + app::TReplayRecorder::kMaxFileBytes, app::TReplayStore::kMaxFolderBytes);
+  const std::vector<std::string> files = Files();
+  EXPECT_EQ(files.size(), 2u);
+  for (const std::string& f : files) EXPECT_NE(f.find("_best"), std::string::npos) << f;
+}
+
+TEST_F(ReplayStoreTest, LinksPlantedInTheFolderAreNeitherFollowedNorRemoved) {
+  fs::create_directories(dir);
+  const fs::path outside = dir.string() + "_outside";
+  std::ofstream(outside) << "precious\n";
+  // Where the next part file and an old replay would be.
+  std::tm t{};
+  const std::time_t when = clock;
+  ::localtime_r(&when, &t);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &t);
+  fs::create_symlink(outside,
+                     dir / ("." + std::string(stamp) + "." + std::to_string(::getpid()) + ".part"));
+  fs::create_symlink(outside, dir / "2000-01-01_000000_1.replay");
+  {
+    app::TReplayStore store(dir.string(), err, [this] { return clock; });
+    for (int i = 0; i < 55; ++i) Keep(store, i, false);
+  }
+  std::ifstream in(outside);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "precious");
+  EXPECT_TRUE(fs::is_symlink(dir / "2000-01-01_000000_1.replay"));
+  fs::remove(outside);
+  // The folder itself is not taken through a link either.
+  fs::remove_all(dir);
+  fs::create_directories(outside);
+  fs::create_symlink(outside, dir);
+  app::TReplayStore linked(dir.string(), err);
+  EXPECT_FALSE(linked.Open());
+  EXPECT_NE(err.str().find("games are not recorded"), std::string::npos) << err.str();
+  EXPECT_TRUE(fs::is_empty(outside));
+  fs::remove(dir);
+  fs::remove_all(outside);
+}
+
+TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
+  // A game recorded to its 600th tick, its file cut in the middle of a line.
+  std::string text;
+  {
+    MemorySink sink;
+    Window w(3, sink);
+    w.backend.PressKey(vk::Space);
+    w.Beats(600);
+    w.recorder.EndGame();
+    ASSERT_EQ(sink.games.size(), 1u);
+    text = sink.games[0].text;
+  }
+  const app::Replay whole = Parse(text);
+  // As a flush a second writes it, then part of a line the crash cut off.
+  text.resize(text.rfind("end "));
+  text += "# tick 600\n601 Spa";
+  fs::create_directories(dir);
+  // A process number no process has.
+  std::ofstream(dir / ".2026-12-17_090503.4194999.part") << text;
+
+  app::TReplayStore store(dir.string(), err);
+  store.RecoverCrashed();
+  const std::vector<std::string> files = Files();
+  ASSERT_EQ(files.size(), 1u) << err.str();
+  EXPECT_EQ(files[0], "2026-12-17_090503_" + std::to_string(whole.claim.score) + ".replay");
+  std::ifstream in(dir / files[0]);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(Parse(kept.str()).claim, whole.claim);
+
+  // One whole but for its name keeps its end line.
+  fs::remove(dir / files[0]);
+  std::ofstream(dir / ".2026-12-18_100000.4194999.part") << Text(whole);
+  store.RecoverCrashed();
+  EXPECT_EQ(Files(), std::vector<std::string>{"2026-12-18_100000_" +
+                                              std::to_string(whole.claim.score) + ".replay"});
+}
+
+}  // namespace
