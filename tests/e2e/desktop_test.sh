@@ -4,12 +4,7 @@
 # above it, and a window asked larger than the screen opens inside it.
 #   tests/e2e/desktop_test.sh VANTOR SHOTS
 set -euo pipefail
-vantor=$1
-shots=$2/desktop
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-
-. "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/x_session.sh" "$1" "$2" desktop
 openbox --sm-disable > /dev/null 2>&1 &
 wm=$!
 extra_cleanup="kill $wm"

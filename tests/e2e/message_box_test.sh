@@ -5,12 +5,7 @@
 # else. Screenshots are left in SHOTS.
 #   tests/e2e/message_box_test.sh VANTOR SHOTS
 set -euo pipefail
-vantor=$1
-shots=$2
-mkdir -p "$shots"
-rm -f "$shots"/message-*.png
-
-. "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/x_session.sh" "$1" "$2" message-box
 # A file where the game's data folder would be: no save can succeed, even
 # for root, and reading finds no table.
 mkdir "$data/blocked"

@@ -6,12 +6,7 @@
 # headless run of the file composes, and on the screen its last one.
 #   tests/e2e/replay_test.sh VANTOR SHOTS
 set -euo pipefail
-vantor=$1
-shots=$2/replay
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-
-. "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/x_session.sh" "$1" "$2" replay
 export XDG_DATA_HOME=$data/share XDG_CONFIG_HOME=$data/config SDL_AUDIODRIVER=dummy
 replays=$XDG_DATA_HOME/vantor/replays
 

@@ -4,12 +4,7 @@
 # Best Players, the About box and Exit, with the program alive throughout.
 #   tests/e2e/wayland_test.sh VANTOR SHOTS
 set -euo pipefail
-vantor=$1
-shots=$2/wayland
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-
-. "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/x_session.sh" "$1" "$2" wayland
 runtime=$data/runtime
 mkdir -m 700 "$runtime"
 XDG_RUNTIME_DIR=$runtime weston --backend=x11-backend.so --use-pixman --socket=wl-vantor \

@@ -6,12 +6,7 @@
 # left in SHOTS.
 #   tests/e2e/window_test.sh VANTOR SHOTS
 set -euo pipefail
-vantor=$1
-shots=$2
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-
-. "$(dirname "$0")/x_session.sh"
+. "$(dirname "$0")/x_session.sh" "$1" "$2"
 drop() { region 200x160+0+26; }
 black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }

@@ -1,6 +1,12 @@
 # Shared by the window tests: a private Xvfb display, polling, screenshots,
-# and keys and clicks that notice when the program has ended. Source it
-# with $shots set; the caller sets $game to the program's pid once started.
+# and keys and clicks that notice when the program has ended. Sourced as
+#   . x_session.sh VANTOR SHOTS [FOLDER]
+# it sets $vantor, and $shots (SHOTS/FOLDER, emptied of old screenshots);
+# the caller sets $game to the program's pid once started.
+vantor=$1
+shots=$2${3:+/$3}
+mkdir -p "$shots"
+rm -f "$shots"/*.png
 
 # A display of our own, so that runs side by side never meet: Xvfb picks a
 # free number itself and writes it to fd 3.
@@ -13,6 +19,8 @@ for _ in $(seq 200); do
 done
 [ -s "$data/display" ] || { echo "Xvfb did not start"; kill "$xvfb"; rm -rf "$data"; exit 1; }
 export DISPLAY=:$(cat "$data/display")
+# The test command gives the unit tests SDL's dummy video; the game here draws on this display.
+export SDL_VIDEODRIVER=x11
 game=
 extra_cleanup=:
 cleanup() {
