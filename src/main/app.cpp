@@ -1,9 +1,6 @@
 #include "main/app.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -13,6 +10,7 @@
 #include "main/game_dialogs.h"
 #include "main/headless_run.h"
 #include "main/options.h"
+#include "main/process.h"
 #include "main/quote.h"
 #include "main/settings.h"
 #include "main/windowed.h"
@@ -21,18 +19,6 @@
 
 namespace app {
 namespace {
-
-// A standard stream the caller closed would otherwise be taken by the next
-// file opened, and the trace would land in a frame. Standard output gets a
-// descriptor that fails every write, so a closed one is reported.
-void FillClosedStandardStreams() {
-  const int flags[] = {O_RDONLY, O_RDONLY, O_WRONLY};
-  for (int fd = 0; fd < 3; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int opened = ::open("/dev/null", flags[fd]);
-    if (opened != fd && opened >= 0) ::close(opened);
-  }
-}
 
 int RunWindowed(const Options& o) {
   int signal = 0;
@@ -52,11 +38,8 @@ int RunWindowed(const Options& o) {
     signal = backend->QuitSignal();
   }
   if (signal != 0) {
-    // Everything is closed; end as the signal would have, so that a shell
-    // or a script sees how the program ended.
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-    return 128 + signal;
+    // Everything is closed; end as the signal would have.
+    return EndAsSignalled(signal);
   }
   return 0;
 }
@@ -73,7 +56,7 @@ std::string DisplayErrorLine(const platform::EDisplayError& e) {
 }  // namespace
 
 int Main(const std::vector<std::string>& args) {
-  FillClosedStandardStreams();
+  PrepareStandardStreams();
   std::string error;
   const std::optional<Options> o = ParseOptions(args, error);
   if (!o) {
