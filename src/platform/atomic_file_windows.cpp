@@ -1,8 +1,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/wide_text.h"
@@ -133,29 +137,54 @@ void RemoveOrphans(const std::wstring& target) {
 }
 
 // Takes the exclusive lock on the first byte of `lockPath` that every
-// updater of the file takes, waiting for it at most `wait`. The request is
-// queued by the system (an overlapped LockFileEx), so a program that takes
-// the lock back at once cannot starve this one, and it is cancelled when
-// the wait is over. The lock goes with the handle.
+// updater of the file takes, waiting for it at most `wait`. A blocking
+// LockFileEx has no time limit, trying again now and then loses to a
+// program that takes the lock back at once (another game saving name after
+// name), and a queued overlapped request is not honoured everywhere (Wine
+// leaves it pending for ever). So a thread waits in the blocking call;
+// once the caller has given up, that thread lets go of the lock as soon
+// as it gets it. The lock goes with the handle.
 Handle Lock(const std::wstring& lockPath, std::chrono::milliseconds wait) {
-  Handle h(::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr));
-  if (!h.valid()) return Handle(INVALID_HANDLE_VALUE);
-  OVERLAPPED ov{};
-  const Handle event(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!event.valid()) return Handle(INVALID_HANDLE_VALUE);
-  ov.hEvent = event.get();
-  if (::LockFileEx(h.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov)) return h;
-  if (::GetLastError() != ERROR_IO_PENDING) return Handle(INVALID_HANDLE_VALUE);
-  const DWORD waited = ::WaitForSingleObject(event.get(), static_cast<DWORD>(wait.count()));
-  if (waited != WAIT_OBJECT_0) ::CancelIoEx(h.get(), &ov);
-  DWORD unused = 0;
-  // After a cancel, the request may still have been granted in between.
-  if (::GetOverlappedResult(h.get(), &ov, &unused, TRUE)) {
-    if (waited == WAIT_OBJECT_0) return h;
-    ::UnlockFile(h.get(), 0, 0, 1, 0);
+  const HANDLE h = ::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Handle(INVALID_HANDLE_VALUE);
+  OVERLAPPED first{};
+  if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first))
+    return Handle(h);
+  if (::GetLastError() != ERROR_LOCK_VIOLATION) {
+    ::CloseHandle(h);
+    return Handle(INVALID_HANDLE_VALUE);
   }
+  struct Waiter {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool locked = false;
+    bool abandoned = false;
+  };
+  const auto w = std::make_shared<Waiter>();
+  try {
+    std::thread([w, h] {
+      OVERLAPPED whole{};
+      const bool locked = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) != 0;
+      const std::lock_guard<std::mutex> hold(w->m);
+      w->done = true;
+      w->locked = locked;
+      if (w->abandoned) ::CloseHandle(h);
+      w->cv.notify_one();
+    }).detach();
+  } catch (const std::system_error&) {
+    ::CloseHandle(h);
+    return Handle(INVALID_HANDLE_VALUE);
+  }
+  std::unique_lock<std::mutex> hold(w->m);
+  if (w->cv.wait_for(hold, wait, [&] { return w->done; })) {
+    if (w->locked) return Handle(h);
+    ::CloseHandle(h);
+    return Handle(INVALID_HANDLE_VALUE);
+  }
+  w->abandoned = true;
   return Handle(INVALID_HANDLE_VALUE);
 }
 
