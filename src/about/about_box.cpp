@@ -70,7 +70,10 @@ std::string ExistingHomePage(std::string_view configured, std::string_view besid
 }
 
 std::string WithoutScheme(std::string_view url) {
-  return std::string(url.substr(SchemeLength(url)));
+  std::string_view shown = url.substr(SchemeLength(url));
+  // A file on a Windows drive reads as the system writes it: "C:/...".
+  if (shown.size() > 2 && shown[0] == '/' && shown[2] == ':') shown.remove_prefix(1);
+  return std::string(shown);
 }
 
 std::string WithScheme(std::string_view address) {

@@ -98,6 +98,8 @@ TEST(HomePageTest, ShownWithoutItsSchemeAndOpenedWithOne) {
       {"https://example.org/vantor", "example.org/vantor", "https://example.org/vantor"},
       {"example.org/vantor", "example.org/vantor", "https://example.org/vantor"},
       {"a b://c", "a b://c", "https://a b://c"},  // not a scheme
+      {"file:///C:/Games/Vantor/README.txt", "C:/Games/Vantor/README.txt",
+       "file:///C:/Games/Vantor/README.txt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(about::WithoutScheme(c.address), c.shown) << c.address;
