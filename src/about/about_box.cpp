@@ -87,7 +87,7 @@ TAboutBox::TAboutBox(platform::Backend& backend, const TColorScheme& scheme)
     : backend_(&backend), scheme_(scheme) {
   Picture = platform::DecodeBmp8(assets::EmbeddedAsset("about.bmp"));
 
-  Label4.Caption = "\u00a9 2026 The Vantor developers";
+  Label4.Caption = "\u00a9 2026 The Vantor developers \u00b7 GPL 3+";
   Label4.Font = {16, true, false};
   Label4.Color = kYellow;
   const int noticeWidth = backend.TextExtent(Label4.Caption, Label4.Font).Width;

@@ -172,7 +172,7 @@ class AboutBoxTest : public ::testing::Test {
 
 TEST_F(AboutBoxTest, LabelsLieInTheDarkCornerAndShowTheAddressWithoutScheme) {
   EXPECT_EQ(box.LinkLabel.Caption, about::WithoutScheme(VANTOR_HOMEPAGE));
-  EXPECT_EQ(box.Label4.Caption, "\u00a9 2026 The Vantor developers");
+  EXPECT_EQ(box.Label4.Caption, "\u00a9 2026 The Vantor developers \u00b7 GPL 3+");
   // The picture's dark corner starts at x 208 and 315 down; the text keeps 8 px inside it.
   for (const platform::TRect& r : {box.Label4.Bounds, box.LinkLabel.Bounds}) {
     EXPECT_GE(r.Left, 216);
