@@ -5,7 +5,8 @@ namespace app {
 // Makes the standard streams fit for the run before anything is opened:
 // on Linux a closed one is filled (so that the next file opened does not
 // take its place); on Windows the program, which opens no console of its
-// own, writes to the console it was started from, and writes "\n" as it
+// own, joins the console it was started from (its Ctrl+C then reaches the
+// game) and writes there what is not redirected, and writes "\n" as it
 // is, so that its output is the same bytes as on Linux.
 void PrepareStandardStreams();
 

@@ -17,15 +17,17 @@ bool Usable(DWORD which) {
 }  // namespace
 
 void PrepareStandardStreams() {
-  // A program of the Windows subsystem opens no console: started from a
-  // console and not redirected, its streams lead nowhere, so it borrows
-  // that console for them. Redirected streams are left as they are.
+  // A program of the Windows subsystem opens no console. Started from one,
+  // it joins it, so that Ctrl+C, Ctrl+Break and closing it reach the game
+  // (QuitSignals), and the streams that are not redirected, which lead
+  // nowhere, write to it. Redirected streams are left as they are.
   const bool out = Usable(STD_OUTPUT_HANDLE);
   const bool err = Usable(STD_ERROR_HANDLE);
-  if ((!out || !err) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+  const bool in = Usable(STD_INPUT_HANDLE);
+  if (::GetConsoleWindow() == nullptr && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
     if (!out) (void)std::freopen("CONOUT$", "w", stdout);
     if (!err) (void)std::freopen("CONOUT$", "w", stderr);
-    if (!Usable(STD_INPUT_HANDLE)) (void)std::freopen("CONIN$", "r", stdin);
+    if (!in) (void)std::freopen("CONIN$", "r", stdin);
   }
   // Lines end in "\n" alone, as on Linux: traces compare byte for byte.
   ::_setmode(::_fileno(stdout), _O_BINARY);
