@@ -15,6 +15,7 @@ function(vantor_gtest_suites target)
       -D "PROGRAM=${target}"
       -D "SLOW=${ARG_SLOW}"
       -D "WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+      -D "EMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
       -P "${PROJECT_SOURCE_DIR}/cmake/GTestSuitesList.cmake"
     BYPRODUCTS "${list_file}"
     VERBATIM)

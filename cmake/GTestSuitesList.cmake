@@ -1,12 +1,17 @@
 cmake_policy(VERSION 3.25)
 # Run after a test program is built: asks it for its suites and writes one
-# add_test per suite into OUTPUT.
-execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
+# add_test per suite into OUTPUT. EMULATOR runs a program built for another
+# system (Wine for Windows).
+execute_process(COMMAND ${EMULATOR} "${EXECUTABLE}" --gtest_list_tests
   OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${EXECUTABLE} --gtest_list_tests failed: ${rc}")
 endif()
 string(REPLACE "\n" ";" lines "${listing}")
+set(emulator "")
+if(EMULATOR)
+  set(emulator "[==[${EMULATOR}]==] ")
+endif()
 set(script "")
 foreach(line IN LISTS lines)
   # Suite lines start in the first column and end with a dot, perhaps
@@ -19,7 +24,7 @@ foreach(line IN LISTS lines)
       list(APPEND labels slow)
     endif()
     string(APPEND script
-      "add_test([=[${suite}]=] [==[${EXECUTABLE}]==] [=[--gtest_filter=${suite}.*]=])\n"
+      "add_test([=[${suite}]=] ${emulator}[==[${EXECUTABLE}]==] [=[--gtest_filter=${suite}.*]=])\n"
       "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] "
       "TIMEOUT 600 LABELS \"${labels}\")\n")
   endif()

@@ -22,7 +22,9 @@ apt_get() { "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 
 # Source entries beside the binary ones, from the same archives.
 src_list=/etc/apt/sources.list.d/vantor-deb-src.sources
-if ! apt-cache showsrc "$package" 2>/dev/null | grep -q '^Version:'; then
+# grep reads to the end: with -q it would stop at the first match, and
+# apt-cache, cut short, would fail the pipe (pipefail) and update each time.
+if ! apt-cache showsrc "$package" 2>/dev/null | grep '^Version:' > /dev/null; then
   if [ ! -f "$src_list" ]; then
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
       "${sudo_cmd[@]}" tee "$src_list" > /dev/null

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on Debian 12, skipping
 # what is already there. Runs apt through sudo when not root.
+#   scripts/install-deps.sh [windows]
+# `windows` adds what the Windows build and its tests under Wine need.
 set -euo pipefail
 
 packages=(
@@ -10,7 +12,13 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick openbox weston
   desktop-file-utils appstream man-db groff-base
+  ccache
 )
+case ${1:-} in
+  windows) packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev) ;;
+  "") ;;
+  *) echo "usage: $0 [windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,5 +31,7 @@ done
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt run (a helper script's, the system's) is waited for, not failed on.
+apt_get() { "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 "$@"; }
+apt_get update -q
+DEBIAN_FRONTEND=noninteractive apt_get install -y -q --no-install-recommends "${missing[@]}"

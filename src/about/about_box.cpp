@@ -41,28 +41,39 @@ std::size_t SchemeLength(std::string_view url) {
 TAboutBox* AboutBox = nullptr;
 
 std::string HomePage() {
-  const std::filesystem::path dir = platform::ProgramDirectory();
-  const std::string beside = dir.empty() ? std::string() : (dir / "README.md").string();
-  return ExistingHomePage(VANTOR_HOMEPAGE, beside, [](const std::string& path) {
+  // The README beside the program as a URL's path: forward slashes, and a
+  // slash before a Windows drive ("file:///C:/...").
+  std::string beside;
+  if (const std::filesystem::path dir = platform::ProgramDirectory(); !dir.empty()) {
+    const std::u8string path = (dir / VANTOR_README_BESIDE).generic_u8string();
+    beside.assign(path.begin(), path.end());
+    if (beside.size() > 1 && beside[1] == ':') beside.insert(0, "/");
+  }
+  return ExistingHomePage(VANTOR_HOMEPAGE, beside, [](std::string path) {
+    if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
     std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    return std::filesystem::is_regular_file(std::u8string(path.begin(), path.end()), error);
   });
 }
 
 std::string ExistingHomePage(std::string_view configured, std::string_view besideProgram,
                              const std::function<bool(const std::string&)>& exists) {
   constexpr std::string_view kFile = "file://";
-  if (!configured.starts_with(kFile)) return std::string(configured);
-  if (exists(std::string(configured.substr(kFile.size())))) return std::string(configured);
-  // Run from the build tree, before installing: the build puts a copy of
-  // the README beside the program.
+  if (!configured.empty() && !configured.starts_with(kFile)) return std::string(configured);
+  if (!configured.empty() && exists(std::string(configured.substr(kFile.size()))))
+    return std::string(configured);
+  // Run from the build tree, before installing, the build puts a copy of
+  // the README beside the program; the Windows release has it there.
   if (!besideProgram.empty() && exists(std::string(besideProgram)))
     return std::string(kFile) + std::string(besideProgram);
   return std::string(configured);
 }
 
 std::string WithoutScheme(std::string_view url) {
-  return std::string(url.substr(SchemeLength(url)));
+  std::string_view shown = url.substr(SchemeLength(url));
+  // A file on a Windows drive reads as the system writes it: "C:/...".
+  if (shown.size() > 2 && shown[0] == '/' && shown[2] == ':') shown.remove_prefix(1);
+  return std::string(shown);
 }
 
 std::string WithScheme(std::string_view address) {
@@ -76,7 +87,7 @@ TAboutBox::TAboutBox(platform::Backend& backend, const TColorScheme& scheme)
     : backend_(&backend), scheme_(scheme) {
   Picture = platform::DecodeBmp8(assets::EmbeddedAsset("about.bmp"));
 
-  Label4.Caption = "\u00a9 2026 The Vantor developers";
+  Label4.Caption = "\u00a9 2026 The Vantor developers \u00b7 GPL 3+";
   Label4.Font = {16, true, false};
   Label4.Color = kYellow;
   const int noticeWidth = backend.TextExtent(Label4.Caption, Label4.Font).Width;

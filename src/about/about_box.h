@@ -14,8 +14,8 @@
 namespace about {
 
 // The project's home page, as the build was told (VANTOR_HOMEPAGE), or,
-// where that is a file not there (a run from the build tree), the README
-// beside the program.
+// where that is a file not there (a run from the build tree) or nothing
+// (the Windows release), the README beside the program.
 std::string HomePage();
 std::string ExistingHomePage(std::string_view configured, std::string_view besideProgram,
                              const std::function<bool(const std::string&)>& exists);

@@ -1,9 +1,6 @@
 #include "main/app.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -14,6 +11,7 @@
 #include "main/game_dialogs.h"
 #include "main/headless_run.h"
 #include "main/options.h"
+#include "main/process.h"
 #include "main/quote.h"
 #include "main/replay_recorder.h"
 #include "main/replay_store.h"
@@ -25,18 +23,6 @@
 
 namespace app {
 namespace {
-
-// A standard stream the caller closed would otherwise be taken by the next
-// file opened, and the trace would land in a frame. Standard output gets a
-// descriptor that fails every write, so a closed one is reported.
-void FillClosedStandardStreams() {
-  const int flags[] = {O_RDONLY, O_RDONLY, O_WRONLY};
-  for (int fd = 0; fd < 3; ++fd) {
-    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    const int opened = ::open("/dev/null", flags[fd]);
-    if (opened != fd && opened >= 0) ::close(opened);
-  }
-}
 
 void Save(const std::string& settingsFile, const Settings& changed) {
   if (!SaveSettings(settingsFile, changed))
@@ -50,14 +36,6 @@ std::function<void(bool)> RememberDisplay(const std::string& settingsFile) {
     changed.window = windowed;
     Save(settingsFile, changed);
   };
-}
-
-// Everything is closed; ends as the signal would have, so that a shell or a
-// script sees how the program ended.
-int EndBySignal(int signal) {
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-  return 128 + signal;
 }
 
 int RunWindowed(const Options& o) {
@@ -80,7 +58,7 @@ int RunWindowed(const Options& o) {
     RunGame(recorder, o.demo, results::DefaultScoreFilePath(), sound, &recorder);
     signal = backend->QuitSignal();
   }
-  return signal != 0 ? EndBySignal(signal) : 0;
+  return signal != 0 ? EndAsSignalled(signal) : 0;
 }
 
 int RunReplayWindow(const Options& o) {
@@ -100,7 +78,7 @@ int RunReplayWindow(const Options& o) {
     status = ShowReplay(*backend, *replay, view, std::cout, std::cerr);
     signal = backend->QuitSignal();
   }
-  return signal != 0 ? EndBySignal(signal) : status;
+  return signal != 0 ? EndAsSignalled(signal) : status;
 }
 
 // Every word from the environment or from SDL escaped: a display name may
@@ -115,7 +93,7 @@ std::string DisplayErrorLine(const platform::EDisplayError& e) {
 }  // namespace
 
 int Main(const std::vector<std::string>& args) {
-  FillClosedStandardStreams();
+  PrepareStandardStreams();
   std::string error;
   const std::optional<Options> o = ParseOptions(args, error);
   if (!o) {

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <signal.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 
@@ -20,7 +24,8 @@ std::string FramePath(const std::string& dir, long long tick);
 // there; throws std::runtime_error saying why not, without the name.
 void PrepareFramesDir(const std::string& dir);
 
-// While one lives, SIGTERM and SIGINT first remove the temporary file being
+// While one lives, SIGTERM and SIGINT (on Windows Ctrl+C, Ctrl+Break and
+// the console's closing) first remove the temporary file being
 // written, then end the program as they would have.
 class RemovePartFileOnSignal {
  public:
@@ -30,7 +35,19 @@ class RemovePartFileOnSignal {
   RemovePartFileOnSignal& operator=(const RemovePartFileOnSignal&) = delete;
 
  private:
-  struct sigaction before_[2];
+  struct State;
+  std::unique_ptr<State> state_;
 };
+
+// The parts both systems share (frame_file.cpp); the files themselves are
+// written by frame_file_<system>.cpp.
+// The bitmap as the bytes of a 24-bit BMP file.
+std::vector<std::uint8_t> BmpBytes(const platform::TBitmap& bitmap);
+// A file's name while it is written: hidden, and per process, so two runs
+// sharing a folder never mix halves.
+std::string PartName(const std::string& name, unsigned long pid);
+// The process whose frame a name is the part file of, when it is exactly
+// what PartName makes of FramePath's name: ".frame_NNNNNN.bmp.PID.part".
+std::optional<unsigned long> PartFileOwner(std::string_view name);
 
 }  // namespace app

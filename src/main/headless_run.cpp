@@ -1,7 +1,6 @@
 #include "main/headless_run.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -50,9 +49,6 @@ std::optional<KeyScript> LoadKeys(const std::string& file, std::ostream& err) {
 }
 
 bool PrepareFrames(const std::string& dir, std::ostream& err) {
-  // Past a file-size limit the write then fails and is reported, instead
-  // of the signal ending the run without a word.
-  std::signal(SIGXFSZ, SIG_IGN);
   try {
     PrepareFramesDir(dir);
     return true;

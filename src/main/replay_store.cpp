@@ -18,6 +18,7 @@
 
 #include "main/headless_run.h"
 #include "main/quote.h"
+#include "platform/user_folders.h"
 #include "results/score_file.h"
 
 namespace app {
@@ -196,8 +197,7 @@ std::optional<std::string> Completed(std::string text) {
 }  // namespace
 
 std::string DefaultReplayFolder() {
-  return results::XdgFilePath(std::getenv("XDG_DATA_HOME"), results::HomeFolder(), ".local/share",
-                              "replays");
+  return platform::UserFilePath(platform::TUserFile::Data, "replays");
 }
 
 std::string ReplayFileName(std::tm started, int score, bool best, int copy) {

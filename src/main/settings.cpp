@@ -8,6 +8,7 @@
 #include "main/quote.h"
 #include "main/whole_number.h"
 #include "platform/atomic_file.h"
+#include "platform/user_folders.h"
 #include "results/ini_text.h"
 #include "results/score_file.h"
 
@@ -63,8 +64,7 @@ std::string SettingsText(std::string_view current, const Settings& changed) {
 }  // namespace
 
 std::string DefaultSettingsPath() {
-  return results::XdgFilePath(std::getenv("XDG_CONFIG_HOME"), results::HomeFolder(), ".config",
-                              "vantor.conf");
+  return platform::UserFilePath(platform::TUserFile::Config, "vantor.conf");
 }
 
 std::optional<Settings> ParseSettings(std::string_view text, std::string& why) {

@@ -1,13 +1,9 @@
 #include "results/score_file.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 #include "platform/atomic_file.h"
+#include "platform/user_folders.h"
 
 namespace results {
 namespace {
@@ -20,32 +16,12 @@ constexpr std::chrono::milliseconds kLockWait{1500};
 EWriteError::EWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
-std::string XdgFilePath(const char* xdgBase, const char* home, const char* fallback,
-                        const char* name) {
-  std::filesystem::path base;
-  if (xdgBase != nullptr && xdgBase[0] == '/') {
-    base = xdgBase;
-  } else {
-    // A relative XDG base folder is invalid and is ignored.
-    base = std::filesystem::path(home != nullptr && home[0] != '\0' ? home : "/") / fallback;
-  }
-  return (base / "vantor" / name).string();
-}
-
 std::string ScoreFilePath(const char* xdgDataHome, const char* home) {
-  return XdgFilePath(xdgDataHome, home, ".local/share", kScoreFileName);
-}
-
-const char* HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] == '\0') {
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr) home = pw->pw_dir;
-  }
-  return home;
+  return platform::XdgFilePath(xdgDataHome, home, ".local/share", kScoreFileName);
 }
 
 std::string DefaultScoreFilePath() {
-  return ScoreFilePath(std::getenv("XDG_DATA_HOME"), HomeFolder());
+  return platform::UserFilePath(platform::TUserFile::Data, kScoreFileName);
 }
 
 const TIniText& TScoreFile::Text() {

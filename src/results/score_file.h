@@ -23,14 +23,10 @@ class EWriteError : public std::runtime_error {
 // $XDG_DATA_HOME/vantor/Vantor.sav, or ~/.local/share/vantor/Vantor.sav when
 // XDG_DATA_HOME is unset, empty or relative. Either argument may be null.
 std::string ScoreFilePath(const char* xdgDataHome, const char* home);
-// The same from the environment (and the password database without HOME).
+// Where the score file lives on this system (platform::UserFilePath):
+// on Linux as ScoreFilePath, from the environment; on Windows
+// %APPDATA%\Vantor\Vantor.sav.
 std::string DefaultScoreFilePath();
-// `name` in the folder "vantor" of an XDG base folder: under `xdgBase`
-// when it is absolute, else under `home`'s `fallback` (".config").
-std::string XdgFilePath(const char* xdgBase, const char* home, const char* fallback,
-                        const char* name);
-// $HOME, or the password database's home folder without it.
-const char* HomeFolder();
 
 // The score file as an INI file. A missing file reads as empty. A write
 // re-reads the file under a lock, changes or appends one line and replaces

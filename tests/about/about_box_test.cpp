@@ -98,6 +98,8 @@ TEST(HomePageTest, ShownWithoutItsSchemeAndOpenedWithOne) {
       {"https://example.org/vantor", "example.org/vantor", "https://example.org/vantor"},
       {"example.org/vantor", "example.org/vantor", "https://example.org/vantor"},
       {"a b://c", "a b://c", "https://a b://c"},  // not a scheme
+      {"file:///C:/Games/Vantor/README.txt", "C:/Games/Vantor/README.txt",
+       "file:///C:/Games/Vantor/README.txt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(about::WithoutScheme(c.address), c.shown) << c.address;
@@ -170,7 +172,7 @@ class AboutBoxTest : public ::testing::Test {
 
 TEST_F(AboutBoxTest, LabelsLieInTheDarkCornerAndShowTheAddressWithoutScheme) {
   EXPECT_EQ(box.LinkLabel.Caption, about::WithoutScheme(VANTOR_HOMEPAGE));
-  EXPECT_EQ(box.Label4.Caption, "\u00a9 2026 The Vantor developers");
+  EXPECT_EQ(box.Label4.Caption, "\u00a9 2026 The Vantor developers \u00b7 GPL 3+");
   // The picture's dark corner starts at x 208 and 315 down; the text keeps 8 px inside it.
   for (const platform::TRect& r : {box.Label4.Bounds, box.LinkLabel.Bounds}) {
     EXPECT_GE(r.Left, 216);

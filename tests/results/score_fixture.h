@@ -4,16 +4,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <system_error>
+
+#include "results/score_file.h"
+#include "results/size_list.h"
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "vantor_results_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+    // A name no other run takes: made new, or another is tried.
+    std::random_device seed;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      path_ = temp / ("vantor_results_" + std::to_string(seed()));
+      std::error_code ec;
+      if (std::filesystem::create_directory(path_, ec)) return;
+    }
+    std::abort();
   }
   ~TempDir() {
     std::error_code ec;
@@ -38,4 +48,18 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the table is built from: every name of the section with its score,
+// "score:name", in file order.
+inline std::string Entries(const std::string& path) {
+  results::TScoreFile file(path);
+  results::TSizeList names;
+  file.ReadSection("USES", names);
+  std::string out;
+  for (int i = 0; i < names.Count(); ++i) {
+    if (i > 0) out += ',';
+    out += std::to_string(file.ReadInteger("USES", names[i], 0)) + ":" + names[i];
+  }
+  return out;
 }

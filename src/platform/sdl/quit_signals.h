@@ -1,16 +1,18 @@
 #pragma once
 
-#include <csignal>
-#include <thread>
+#include <memory>
 
 namespace platform::sdl {
 
-// SIGINT and SIGTERM while it lives: each becomes an SDL_QUIT pushed from a
-// thread of its own, which wakes an event loop asleep in SDL_WaitEvent (a
-// flag set by a handler would wait for the next event), and Caught()
-// names the signal. Signals ignored when the program started (SIGINT of a
-// background job) stay ignored. Needs SDL's events; SDL's own handlers
-// must be off (SDL_HINT_NO_SIGNAL_HANDLERS).
+// The system's requests to end the program at once, while it lives: on
+// Linux SIGINT and SIGTERM, on Windows Ctrl+C, Ctrl+Break and the closing
+// of the console, logging off or shutting down. Each becomes an SDL_QUIT
+// pushed from a thread of its own, which wakes an event loop asleep in
+// SDL_WaitEvent (a flag set by a handler would wait for the next event),
+// and Caught() names the request as a signal number (Windows: SIGINT for
+// the keys, SIGTERM for the rest). Signals ignored when the program
+// started (SIGINT of a background job) stay ignored. Needs SDL's events;
+// SDL's own handlers must be off (SDL_HINT_NO_SIGNAL_HANDLERS).
 class QuitSignals {
  public:
   QuitSignals();
@@ -22,10 +24,8 @@ class QuitSignals {
   static int Caught();
 
  private:
-  struct sigaction previous_[2];
-  bool installed_[2] = {false, false};
-  int pipe_[2] = {-1, -1};
-  std::thread watcher_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace platform::sdl

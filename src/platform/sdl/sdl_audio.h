@@ -22,7 +22,7 @@ struct MixerApi;
 // silent, as without a sound device.
 class SdlAudioDevice : public AudioDevice {
  public:
-  static constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+  static constexpr const char* kMixerLibrary = VANTOR_MIXER_LIBRARY;
 
   explicit SdlAudioDevice(std::string mixerLibrary = kMixerLibrary);
   ~SdlAudioDevice() override;

@@ -7,17 +7,20 @@
 
 namespace platform::text {
 
-FontCache::FontCache() {
+FontCache::Engine::Engine() {
   // TTF_Init counts its users, so the backends may each hold one.
   if (TTF_Init() != 0) throw std::runtime_error(std::string("font engine: ") + TTF_GetError());
 }
+
+FontCache::Engine::~Engine() { TTF_Quit(); }
+
+FontCache::FontCache() = default;
 
 FontCache::~FontCache() {
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   for (auto& [key, font] : standIns_) {
     if (font != nullptr) TTF_CloseFont(font);
   }
-  TTF_Quit();
 }
 
 TTF_Font* FontCache::Get(int pixelHeight, bool bold, bool underline) {

@@ -27,6 +27,15 @@ class FontCache {
   TTF_Font* ForChar(char32_t c, int pixelHeight, bool bold, bool underline);
 
  private:
+  // The font engine, started first and shut down last: the system fonts
+  // may hold faces of their own until they go.
+  struct Engine {
+    Engine();  // throws std::runtime_error when the engine cannot start
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+  };
+  Engine engine_;
   using Key = std::tuple<int, bool, bool>;
   std::map<Key, TTF_Font*> fonts_;
   SystemFonts system_;

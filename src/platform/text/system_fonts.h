@@ -1,28 +1,26 @@
 #pragma once
 
-#include <fontconfig/fontconfig.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace platform::text {
 
 // A face of a font file on the system.
 struct SystemFace {
-  std::string File;
+  std::string File;   // UTF-8
   int Index = 0;      // the face within the file
   bool Bold = false;  // the face itself is bold
 };
 
-// The system's fonts, asked through fontconfig for faces that have the
-// characters the embedded font lacks. The configuration is loaded on the
-// first question, so text the embedded font covers never pays for it.
+// The system's fonts, asked for faces that have the characters the
+// embedded font lacks: through fontconfig on Linux, among the files of the
+// Windows fonts folder on Windows. Nothing is looked at before the first
+// question, so text the embedded font covers never pays for it.
 class SystemFonts {
  public:
-  SystemFonts() = default;
+  SystemFonts();
   ~SystemFonts();
   SystemFonts(const SystemFonts&) = delete;
   SystemFonts& operator=(const SystemFonts&) = delete;
@@ -30,21 +28,15 @@ class SystemFonts {
   // A scalable face that has `c`, bold if asked and there is one; nullptr
   // when none has it. A face already given out that has `c` comes first, so
   // that a name's characters come from one font and each script costs one
-  // search; else the best match for a sans-serif face. The face stays valid
-  // while this object lives.
+  // search; else the system's best choice. The face stays valid while this
+  // object lives.
   const SystemFace* Covering(char32_t c, bool bold);
 
  private:
-  struct Found {
-    SystemFace Face;
-    bool ForBold = false;
-    FcCharSet* Chars = nullptr;  // a reference of our own
-  };
-  const SystemFace* Find(char32_t c, bool bold);
-
-  FcConfig* config_ = nullptr;
-  bool loaded_ = false;
-  std::vector<std::unique_ptr<Found>> faces_;  // in the order found
+  // The search itself, one for each system (system_fonts_<system>.cpp).
+  struct Search;
+  static const SystemFace* Find(Search& search, char32_t c, bool bold);
+  std::unique_ptr<Search> search_;
   std::map<std::pair<char32_t, bool>, const SystemFace*> answers_;
 };
 

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <thread>
 
 namespace platform::sdl {
 namespace {
@@ -23,7 +25,15 @@ void OnSignal(int sig) {
 
 }  // namespace
 
-QuitSignals::QuitSignals() {
+struct QuitSignals::State {
+  struct sigaction previous_[2];
+  bool installed_[2] = {false, false};
+  int pipe_[2] = {-1, -1};
+  std::thread watcher_;
+};
+
+QuitSignals::QuitSignals() : state_(std::make_unique<State>()) {
+  auto& [previous_, installed_, pipe_, watcher_] = *state_;
   gCaught = 0;
   if (::pipe2(pipe_, O_CLOEXEC) != 0) return;
   gWakeFd = pipe_[1];
@@ -50,6 +60,7 @@ QuitSignals::QuitSignals() {
 }
 
 QuitSignals::~QuitSignals() {
+  auto& [previous_, installed_, pipe_, watcher_] = *state_;
   for (int i = 0; i < 2; ++i) {
     if (installed_[i]) ::sigaction(kSignals[i], &previous_[i], nullptr);
   }

@@ -1,0 +1,244 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <system_error>
+#include <thread>
+
+#include "platform/atomic_file.h"
+#include "platform/wide_text.h"
+
+namespace platform {
+namespace {
+
+// A handle closed when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (valid()) ::CloseHandle(h_);
+  }
+  Handle(Handle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  Handle& operator=(Handle&&) = delete;
+  HANDLE get() const { return h_; }
+  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+  bool Close() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return ::CloseHandle(h) != 0;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+std::string SizeWords(std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  return "larger than " + (limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MB"
+                                             : std::to_string(limit) + " bytes");
+}
+
+TFileContents Refused(std::string why) {
+  TFileContents file;
+  file.State = TFileContents::TState::Refused;
+  file.Why = std::move(why);
+  return file;
+}
+
+// The folder part of a path, either separator; empty for a bare name.
+std::wstring FolderOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring Beside(const std::wstring& folder, const std::wstring& name) {
+  return folder.empty() ? name : folder + L"\\" + name;
+}
+
+// Makes `folder` and the folders above it that are missing.
+bool MakeFolders(const std::wstring& folder) {
+  if (folder.empty()) return true;
+  const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const std::wstring parent = FolderOf(folder);
+  // "C:" and "\\server\share" are there or not; they cannot be made.
+  if (!parent.empty() && parent != folder && parent.back() != L':' && !MakeFolders(parent))
+    return false;
+  return ::CreateDirectoryW(folder.c_str(), nullptr) != 0 ||
+         ::GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool WriteAll(HANDLE h, std::string_view data) {
+  while (!data.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
+    DWORD written = 0;
+    if (!::WriteFile(h, data.data(), chunk, &written, nullptr) || written == 0) return false;
+    data.remove_prefix(written);
+  }
+  return true;
+}
+
+// A new temporary file beside `target`, for writing only; it inherits the
+// folder's permissions as any new file there would.
+Handle CreateTemporary(const std::wstring& target, std::wstring& temp) {
+  std::random_device seed;
+  std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed() ^ ::GetCurrentProcessId());
+  const std::string name = Narrow(NameOf(target));
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = Beside(FolderOf(target), Wide(TemporaryName(name, tags())));
+    Handle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (h.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return h;
+  }
+  return Handle(INVALID_HANDLE_VALUE);
+}
+
+// Writes `contents` to a temporary file beside `target`, flushes it to the
+// disk and moves it over the target in one step, so that a crash leaves
+// either the old file or the new one.
+bool ReplaceFile(const std::wstring& target, std::string_view contents) {
+  std::wstring temp;
+  Handle h = CreateTemporary(target, temp);
+  if (!h.valid()) return false;
+  bool ok = WriteAll(h.get(), contents) && ::FlushFileBuffers(h.get()) != 0;
+  ok = h.Close() && ok;
+  if (!ok || !::MoveFileExW(temp.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ::DeleteFileW(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// Temporary files left by an update that died midway: under the lock every
+// one found is an orphan. Only plain files of exactly that pattern go.
+void RemoveOrphans(const std::wstring& target) {
+  const std::string name = Narrow(NameOf(target));
+  const std::wstring folder = FolderOf(target);
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(Beside(folder, L".*.vantor-part").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if ((found.dwFileAttributes & kNotPlain) == 0 && IsTemporaryName(Narrow(found.cFileName), name))
+      ::DeleteFileW(Beside(folder, found.cFileName).c_str());
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+}
+
+// Takes the exclusive lock on the first byte of `lockPath` that every
+// updater of the file takes, waiting for it at most `wait`. A blocking
+// LockFileEx has no time limit, trying again now and then loses to a
+// program that takes the lock back at once (another game saving name after
+// name), and a queued overlapped request is not honoured everywhere (Wine
+// leaves it pending for ever). So a thread waits in the blocking call;
+// once the caller has given up, that thread lets go of the lock as soon
+// as it gets it. The lock goes with the handle.
+Handle Lock(const std::wstring& lockPath, std::chrono::milliseconds wait) {
+  const HANDLE h = ::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return Handle(INVALID_HANDLE_VALUE);
+  OVERLAPPED first{};
+  if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first))
+    return Handle(h);
+  if (::GetLastError() != ERROR_LOCK_VIOLATION) {
+    ::CloseHandle(h);
+    return Handle(INVALID_HANDLE_VALUE);
+  }
+  struct Waiter {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool locked = false;
+    bool abandoned = false;
+  };
+  const auto w = std::make_shared<Waiter>();
+  try {
+    std::thread([w, h] {
+      OVERLAPPED whole{};
+      const bool locked = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) != 0;
+      const std::lock_guard<std::mutex> hold(w->m);
+      w->done = true;
+      w->locked = locked;
+      if (w->abandoned) ::CloseHandle(h);
+      w->cv.notify_one();
+    }).detach();
+  } catch (const std::system_error&) {
+    ::CloseHandle(h);
+    return Handle(INVALID_HANDLE_VALUE);
+  }
+  std::unique_lock<std::mutex> hold(w->m);
+  if (w->cv.wait_for(hold, wait, [&] { return w->done; })) {
+    if (w->locked) return Handle(h);
+    ::CloseHandle(h);
+    return Handle(INVALID_HANDLE_VALUE);
+  }
+  w->abandoned = true;
+  return Handle(INVALID_HANDLE_VALUE);
+}
+
+}  // namespace
+
+TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
+  const std::wstring wide = Wide(path);
+  // Only disk files: a pipe or a device would wait or do something on open.
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return Refused(ErrorWords(error));
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refused("it is a folder");
+  const Handle h(::CreateFileW(wide.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valid()) {
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    return Refused(ErrorWords(error));
+  }
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK) return Refused("not a regular file");
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(h.get(), &size)) return Refused(ErrorWords(::GetLastError()));
+  if (static_cast<unsigned long long>(size.QuadPart) > limit) return Refused(SizeWords(limit));
+  TFileContents file;
+  file.State = TFileContents::TState::Read;
+  char buf[65536];
+  // The size may change while reading: never more than one byte past it.
+  while (file.Bytes.size() <= limit) {
+    DWORD n = 0;
+    const DWORD want = static_cast<DWORD>(std::min(sizeof buf, limit + 1 - file.Bytes.size()));
+    if (!::ReadFile(h.get(), buf, want, &n, nullptr)) return Refused(ErrorWords(::GetLastError()));
+    if (n == 0) return file;
+    file.Bytes.append(buf, n);
+  }
+  return Refused(SizeWords(limit));
+}
+
+bool UpdateFileAtomically(const std::string& path, std::size_t limit,
+                          std::chrono::milliseconds lockWait,
+                          const std::function<std::string(const std::string&)>& change) {
+  const std::wstring target = Wide(path);
+  if (!MakeFolders(FolderOf(target))) return false;
+  const Handle lock = Lock(target + L".lock", lockWait);
+  if (!lock.valid()) return false;
+  const TFileContents now = ReadWholeFile(path, limit);
+  // A file that cannot be read must not be replaced by one holding a
+  // single change.
+  if (now.State == TFileContents::TState::Refused) return false;
+  RemoveOrphans(target);
+  return ReplaceFile(target, change(now.Bytes));
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include <SDL.h>
+
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/video_start.h"
+
+namespace platform::sdl {
+
+// Windows always has its desktop; only SDL_VIDEODRIVER may name another
+// driver, and the message names it when that fails.
+void StartVideo() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+  std::vector<std::pair<std::string, std::string>> named;
+  if (const char* driver = SDL_getenv("SDL_VIDEODRIVER"); driver != nullptr && *driver != '\0')
+    named.emplace_back("SDL_VIDEODRIVER", driver);
+  throw EDisplayError(std::move(named), SDL_GetError());
+}
+
+}  // namespace platform::sdl

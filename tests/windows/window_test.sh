@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The Windows program under Wine in a real X server (Xvfb), driven with
+# xdotool: the splash (588 x 373) before the main window, Esc pausing, and
+# a score stored through the Best Players window into the Wine user's
+# AppData\Roaming\Vantor\Vantor.sav. Screenshots land in SHOTS.
+#   tests/windows/window_test.sh WINE_RUN VANTOR_EXE SHOTS
+# WINE_RUN is the build's wine-run.sh, whose Wine prefix this uses.
+set -euo pipefail
+wine_run=$1
+vantor=$2
+shots=$3
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+. "$(dirname "$0")/../e2e/x_session.sh"
+black=$(bar)
+bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
+
+# The Wine prefix's own user folder, as the program sees %APPDATA%.
+prefix=$(sed -n "s/^WINEPREFIX=\${VANTOR_WINEPREFIX:-\(.*\)}$/\1/p" "$wine_run")
+scores="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Vantor/Vantor.sav"
+rm -f "$scores"
+
+SDL_AUDIODRIVER=dummy "$wine_run" "$vantor" > "$shots/vantor.log" 2>&1 &
+game=$!
+# Wine may have to start its server first.
+wait_for 90 window_of_size 588x373 || fail "no About box at start"
+sleep 0.5
+window_of_size 1024x768 && fail "the main window is there before the splash closed"
+shot win-0-splash
+echo "A key closes the splash, then the main window opens"
+key shift
+wait_for 30 window_of_size 1024x768 || fail "no main window"
+window_of_size 588x373 && fail "the splash stays"
+wait_for 5 changes field || fail "the field does not move"
+shot win-1-playing
+
+echo "Esc pauses: the menu bar appears and the field stops"
+key Escape
+bar_shows || fail "no menu bar after Esc"
+still field || fail "the field moves while paused"
+shot win-2-paused
+key Escape
+
+echo "A score: fire while turning, then New Game offers it to the Best Players"
+for round in 1 2 3 4 5; do
+  sleep 0.5
+  xdotool keydown space keydown Left
+  sleep 6
+  xdotool keyup Left keyup space
+  key Escape
+  sleep 0.5
+  click 30 13
+  sleep 0.3
+  click 60 69
+  wait_for 2 window_of_size 260x352 && break
+  [ "$round" -lt 5 ] || fail "no score after $round rounds"
+done
+sleep 0.3
+shot win-3-best-players
+xdotool type --delay 20 Tester
+key Return
+wait_for 10 test -s "$scores" || fail "no score file at $scores"
+grep -q "^Tester=[1-9]" "$scores" || fail "the name is not in $(cat "$scores")"
+echo "stored: $(tr -d '\r' < "$scores" | tr '\n' ' ')"
+kill "$game" 2> /dev/null || true
+wait "$game" 2> /dev/null || true
+game=
+echo "windows window test passed; screenshots in $shots"
