@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -9,6 +11,19 @@ constexpr std::size_t kTagDigits = 16;
 std::string Prefix(std::string_view fileName) { return "." + std::string(fileName) + "."; }
 
 }  // namespace
+
+TFileContents TFileContents::Refused(std::string why) {
+  TFileContents file;
+  file.State = TState::Refused;
+  file.Why = std::move(why);
+  return file;
+}
+
+TFileContents TFileContents::TooLarge(std::size_t limit) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  return Refused("larger than " + (limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MB"
+                                                     : std::to_string(limit) + " bytes"));
+}
 
 std::string TemporaryName(std::string_view fileName, std::uint64_t tag) {
   static const char kHex[] = "0123456789abcdef";

@@ -19,6 +19,10 @@ struct TFileContents {
   std::string Bytes;
   // For Refused: the cause in words, such as "not a regular file".
   std::string Why;
+
+  static TFileContents Refused(std::string why);
+  // The refusal of a file over `limit` bytes: "larger than 16 MB".
+  static TFileContents TooLarge(std::size_t limit);
 };
 
 // Reads `path` (following links) when it is a regular file of at most

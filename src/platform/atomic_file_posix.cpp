@@ -59,19 +59,6 @@ fs::path FolderOf(const fs::path& file) {
   return file.parent_path().empty() ? "." : file.parent_path();
 }
 
-std::string SizeWords(std::size_t limit) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  return "larger than " + (limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MB"
-                                             : std::to_string(limit) + " bytes");
-}
-
-TFileContents Refused(std::string why) {
-  TFileContents file;
-  file.State = TFileContents::TState::Refused;
-  file.Why = std::move(why);
-  return file;
-}
-
 // The file at the end of a chain of links, which need not exist yet; the
 // path itself when it is no link. Empty for a loop.
 fs::path Resolved(const fs::path& path) {
@@ -189,13 +176,13 @@ TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
   const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return {};
-    return Refused(std::strerror(errno));
+    return TFileContents::Refused(std::strerror(errno));
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Refused(std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return Refused("it is a folder");
-  if (!S_ISREG(st.st_mode)) return Refused("not a regular file");
-  if (static_cast<std::uintmax_t>(st.st_size) > limit) return Refused(SizeWords(limit));
+  if (::fstat(fd.get(), &st) != 0) return TFileContents::Refused(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return TFileContents::Refused("it is a folder");
+  if (!S_ISREG(st.st_mode)) return TFileContents::Refused("not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return TFileContents::TooLarge(limit);
   TFileContents file;
   file.State = TFileContents::TState::Read;
   char buf[65536];
@@ -204,12 +191,12 @@ TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
     const ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, limit + 1 - file.Bytes.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Refused(std::strerror(errno));
+      return TFileContents::Refused(std::strerror(errno));
     }
     if (n == 0) return file;
     file.Bytes.append(buf, static_cast<std::size_t>(n));
   }
-  return Refused(SizeWords(limit));
+  return TFileContents::TooLarge(limit);
 }
 
 bool UpdateFileAtomically(const std::string& path, std::size_t limit,

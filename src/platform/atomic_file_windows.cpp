@@ -37,19 +37,6 @@ class Handle {
   HANDLE h_;
 };
 
-std::string SizeWords(std::size_t limit) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  return "larger than " + (limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MB"
-                                             : std::to_string(limit) + " bytes");
-}
-
-TFileContents Refused(std::string why) {
-  TFileContents file;
-  file.State = TFileContents::TState::Refused;
-  file.Why = std::move(why);
-  return file;
-}
-
 // The folder part of a path, either separator; empty for a bare name.
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -197,21 +184,21 @@ TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-    return Refused(ErrorWords(error));
+    return TFileContents::Refused(ErrorWords(error));
   }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Refused("it is a folder");
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return TFileContents::Refused("it is a folder");
   const Handle h(::CreateFileW(wide.c_str(), GENERIC_READ,
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h.valid()) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-    return Refused(ErrorWords(error));
+    return TFileContents::Refused(ErrorWords(error));
   }
-  if (::GetFileType(h.get()) != FILE_TYPE_DISK) return Refused("not a regular file");
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK) return TFileContents::Refused("not a regular file");
   LARGE_INTEGER size{};
-  if (!::GetFileSizeEx(h.get(), &size)) return Refused(ErrorWords(::GetLastError()));
-  if (static_cast<unsigned long long>(size.QuadPart) > limit) return Refused(SizeWords(limit));
+  if (!::GetFileSizeEx(h.get(), &size)) return TFileContents::Refused(ErrorWords(::GetLastError()));
+  if (static_cast<unsigned long long>(size.QuadPart) > limit) return TFileContents::TooLarge(limit);
   TFileContents file;
   file.State = TFileContents::TState::Read;
   char buf[65536];
@@ -219,11 +206,12 @@ TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
   while (file.Bytes.size() <= limit) {
     DWORD n = 0;
     const DWORD want = static_cast<DWORD>(std::min(sizeof buf, limit + 1 - file.Bytes.size()));
-    if (!::ReadFile(h.get(), buf, want, &n, nullptr)) return Refused(ErrorWords(::GetLastError()));
+    if (!::ReadFile(h.get(), buf, want, &n, nullptr))
+      return TFileContents::Refused(ErrorWords(::GetLastError()));
     if (n == 0) return file;
     file.Bytes.append(buf, n);
   }
-  return Refused(SizeWords(limit));
+  return TFileContents::TooLarge(limit);
 }
 
 bool UpdateFileAtomically(const std::string& path, std::size_t limit,
