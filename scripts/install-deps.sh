@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick openbox weston
   desktop-file-utils appstream man-db groff-base
+  emscripten node-acorn dpkg-dev
 )
 
 missing=()
