@@ -1,6 +1,7 @@
 #include "main/app.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>

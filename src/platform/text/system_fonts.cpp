@@ -1,5 +1,7 @@
 #include "platform/text/system_fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <memory>
 #include <utility>
 

@@ -1,12 +1,15 @@
 #pragma once
 
-#include <fontconfig/fontconfig.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Fontconfig's own declarations of the two types held here, so that only
+// the implementation needs its header (a page has no fontconfig).
+typedef struct _FcConfig FcConfig;
+typedef struct _FcCharSet FcCharSet;
 
 namespace platform::text {
 
