@@ -10,8 +10,10 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick openbox weston
   desktop-file-utils appstream man-db groff-base
-  emscripten node-acorn dpkg-dev
+  emscripten node-acorn nodejs chromium dpkg-dev
 )
+# npm comes with some builds of Node; Debian ships it as a package of its own.
+if ! command -v npm > /dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
