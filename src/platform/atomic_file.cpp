@@ -1,5 +1,10 @@
 #include "platform/atomic_file.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -23,6 +28,38 @@ TFileContents TFileContents::TooLarge(std::size_t limit) {
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   return Refused("larger than " + (limit % kMiB == 0 ? std::to_string(limit / kMiB) + " MB"
                                                      : std::to_string(limit) + " bytes"));
+}
+
+bool LockWithin(std::chrono::milliseconds wait, std::function<bool()> lock,
+                std::function<void()> release) {
+  struct Waiter {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    bool locked = false;
+    bool abandoned = false;
+  };
+  const auto w = std::make_shared<Waiter>();
+  try {
+    std::thread([w, lock, release] {
+      const bool locked = lock();
+      const std::lock_guard<std::mutex> hold(w->m);
+      w->done = true;
+      w->locked = locked;
+      if (w->abandoned) release();
+      w->cv.notify_one();
+    }).detach();
+  } catch (const std::system_error&) {
+    release();
+    return false;
+  }
+  std::unique_lock<std::mutex> hold(w->m);
+  if (w->cv.wait_for(hold, wait, [&] { return w->done; })) {
+    if (!w->locked) release();
+    return w->locked;
+  }
+  w->abandoned = true;
+  return false;
 }
 
 std::string TemporaryName(std::string_view fileName, std::uint64_t tag) {

@@ -47,6 +47,15 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
                           std::chrono::milliseconds lockWait,
                           const std::function<std::string(const std::string&)>& change);
 
+// Waits at most `wait` for `lock`, a blocking call that takes a lock and
+// says whether it did. The call runs on a thread of its own, since a
+// blocking lock has no time limit, and trying again now and then loses to
+// a program that takes the lock back at once. True when it got the lock in
+// time. Otherwise `release` runs exactly once: at once, or, when the caller
+// gave up first, on that thread as soon as the call returns.
+bool LockWithin(std::chrono::milliseconds wait, std::function<bool()> lock,
+                std::function<void()> release);
+
 // The temporary file of one update of the file named `fileName` (a name,
 // not a path): "." + fileName + "." + 16 lowercase hex digits of `tag` +
 // ".vantor-part", a name no person would choose for a file of their own.

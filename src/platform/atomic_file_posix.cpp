@@ -5,14 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <random>
-#include <system_error>
-#include <thread>
 
 #include "platform/atomic_file.h"
 
@@ -123,11 +118,7 @@ void RemoveOrphans(const fs::path& target) {
 }
 
 // Takes the exclusive lock on `lockPath` that every updater of the file
-// takes, waiting for it at most `wait`. A blocking flock has no time limit,
-// and trying again now and then loses to a program that takes the lock back
-// at once (another game saving name after name), so a thread waits in the
-// kernel's queue; once the caller has given up, that thread lets go of the
-// lock as soon as it gets it.
+// takes, waiting for it at most `wait`.
 Fd Lock(const std::string& lockPath, std::chrono::milliseconds wait) {
   const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return Fd(-1);
@@ -136,37 +127,16 @@ Fd Lock(const std::string& lockPath, std::chrono::milliseconds wait) {
     ::close(fd);
     return Fd(-1);
   }
-  struct Waiter {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    bool locked = false;
-    bool abandoned = false;
-  };
-  const auto w = std::make_shared<Waiter>();
-  try {
-    std::thread([w, fd] {
-      int r = 0;
-      while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-      }
-      const std::lock_guard<std::mutex> hold(w->m);
-      w->done = true;
-      w->locked = r == 0;
-      if (w->abandoned) ::close(fd);
-      w->cv.notify_one();
-    }).detach();
-  } catch (const std::system_error&) {
-    ::close(fd);
-    return Fd(-1);
-  }
-  std::unique_lock<std::mutex> hold(w->m);
-  if (w->cv.wait_for(hold, wait, [&] { return w->done; })) {
-    if (w->locked) return Fd(fd);
-    ::close(fd);
-    return Fd(-1);
-  }
-  w->abandoned = true;
-  return Fd(-1);
+  const bool locked = LockWithin(
+      wait,
+      [fd] {
+        int r = 0;
+        while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        return r == 0;
+      },
+      [fd] { ::close(fd); });
+  return Fd(locked ? fd : -1);
 }
 
 }  // namespace

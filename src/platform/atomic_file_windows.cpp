@@ -1,12 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <random>
-#include <system_error>
-#include <thread>
 
 #include "platform/atomic_file.h"
 #include "platform/wide_text.h"
@@ -124,13 +119,10 @@ void RemoveOrphans(const std::wstring& target) {
 }
 
 // Takes the exclusive lock on the first byte of `lockPath` that every
-// updater of the file takes, waiting for it at most `wait`. A blocking
-// LockFileEx has no time limit, trying again now and then loses to a
-// program that takes the lock back at once (another game saving name after
-// name), and a queued overlapped request is not honoured everywhere (Wine
-// leaves it pending for ever). So a thread waits in the blocking call;
-// once the caller has given up, that thread lets go of the lock as soon
-// as it gets it. The lock goes with the handle.
+// updater of the file takes, waiting for it at most `wait`. The wait is the
+// blocking call on a thread (LockWithin): a queued overlapped request is not
+// honoured everywhere (Wine leaves it pending for ever). The lock goes with
+// the handle.
 Handle Lock(const std::wstring& lockPath, std::chrono::milliseconds wait) {
   const HANDLE h = ::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -143,36 +135,14 @@ Handle Lock(const std::wstring& lockPath, std::chrono::milliseconds wait) {
     ::CloseHandle(h);
     return Handle(INVALID_HANDLE_VALUE);
   }
-  struct Waiter {
-    std::mutex m;
-    std::condition_variable cv;
-    bool done = false;
-    bool locked = false;
-    bool abandoned = false;
-  };
-  const auto w = std::make_shared<Waiter>();
-  try {
-    std::thread([w, h] {
-      OVERLAPPED whole{};
-      const bool locked = ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) != 0;
-      const std::lock_guard<std::mutex> hold(w->m);
-      w->done = true;
-      w->locked = locked;
-      if (w->abandoned) ::CloseHandle(h);
-      w->cv.notify_one();
-    }).detach();
-  } catch (const std::system_error&) {
-    ::CloseHandle(h);
-    return Handle(INVALID_HANDLE_VALUE);
-  }
-  std::unique_lock<std::mutex> hold(w->m);
-  if (w->cv.wait_for(hold, wait, [&] { return w->done; })) {
-    if (w->locked) return Handle(h);
-    ::CloseHandle(h);
-    return Handle(INVALID_HANDLE_VALUE);
-  }
-  w->abandoned = true;
-  return Handle(INVALID_HANDLE_VALUE);
+  const bool locked = LockWithin(
+      wait,
+      [h] {
+        OVERLAPPED whole{};
+        return ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) != 0;
+      },
+      [h] { ::CloseHandle(h); });
+  return Handle(locked ? h : INVALID_HANDLE_VALUE);
 }
 
 }  // namespace
