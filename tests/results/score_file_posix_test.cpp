@@ -227,16 +227,7 @@ TEST(ScoreFileTest, TwoGamesSavingAtOnceKeepEveryName) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  TScoreFile file(path);
-  results::TSizeList names;
-  file.ReadSection("USES", names);
-  EXPECT_EQ(names.Count(), 2 * kNames);
-  int right = 0;
-  for (int c = 0; c < 2; ++c) {
-    for (int i = 0; i < kNames; ++i)
-      right +=
-          file.ReadInteger("USES", "game" + std::to_string(c) + "_" + std::to_string(i), -1) == i;
-  }
+  const int right = NamesKeptOfTwoGames(path, kNames);
   EXPECT_EQ(right, 2 * kNames);
   RecordProperty("names_kept", right);
   std::printf("two games saved %d names each: %d of %d kept, %.2f s\n", kNames, right, 2 * kNames,
@@ -280,14 +271,10 @@ TEST(ScoreFileTest, KilledMidSaveLeavesAWholeFile) {
 
     // The file is always whole: the header, then one line per name, each
     // with its own value, and every save that returned is in it.
-    std::string expected = "[USES]\n";
-    for (int i = 0; i < saved; ++i)
-      expected += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     const std::string bytes = ReadBytes(path);
-    const std::string withNext =
-        expected + "k" + std::to_string(saved) + "=" + std::to_string(saved) + "\n";
-    ASSERT_TRUE(bytes == expected || bytes == withNext) << "round " << round << ":\n" << bytes;
-    if (bytes == withNext) {
+    const int beyond = SavesBeyond(bytes, saved);
+    ASSERT_GE(beyond, 0) << "round " << round << ":\n" << bytes;
+    if (beyond == 1) {
       ++inFlightLanded;
       ++saved;
     }

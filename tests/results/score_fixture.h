@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,4 +64,32 @@ inline std::string Entries(const std::string& path) {
     out += std::to_string(file.ReadInteger("USES", names[i], 0)) + ":" + names[i];
   }
   return out;
+}
+
+// After two games saved names game0_0.. and game1_0.. (each name's score
+// its number) into one file at once: how many came through right.
+inline int NamesKeptOfTwoGames(const std::string& path, int perGame) {
+  results::TScoreFile file(path);
+  results::TSizeList names;
+  file.ReadSection("USES", names);
+  EXPECT_EQ(names.Count(), 2 * perGame);
+  int right = 0;
+  for (int c = 0; c < 2; ++c) {
+    for (int i = 0; i < perGame; ++i)
+      right +=
+          file.ReadInteger("USES", "game" + std::to_string(c) + "_" + std::to_string(i), -1) == i;
+  }
+  return right;
+}
+
+// A file of names k0=0, k1=1.. saved one at a time by a game killed midway:
+// 0 when it holds the `saved` names that returned, 1 when the save in
+// flight landed too, -1 when it is anything else (a torn file).
+inline int SavesBeyond(const std::string& bytes, int saved) {
+  std::string expected = "[USES]\n";
+  for (int i = 0; i < saved; ++i)
+    expected += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  if (bytes == expected) return 0;
+  return bytes == expected + "k" + std::to_string(saved) + "=" + std::to_string(saved) + "\n" ? 1
+                                                                                              : -1;
 }
