@@ -21,19 +21,7 @@ wait_for 30 window_of_size 1024x768 || fail "no main window"
 
 echo "A score: fire while turning, so that the shots sweep the field"
 # "New Game" offers a score to the table and, with none yet, plays on.
-for round in 1 2 3 4 5; do
-  sleep 0.5
-  xdotool keydown space keydown Left
-  sleep 6
-  xdotool keyup Left keyup space
-  key Escape
-  sleep 0.5
-  click 30 13
-  sleep 0.3
-  click 60 69
-  wait_for 2 window_of_size 260x352 && break
-  [ "$round" -lt 5 ] || fail "no score after $round rounds"
-done
+score_until_best_players
 sleep 0.3
 xdotool type --delay 20 Tester
 key Return

@@ -62,6 +62,26 @@ click() {
   [ -z "$game" ] || kill -0 "$game" 2> /dev/null || fail "the program ended after a click at $1,$2"
 }
 
+# Plays until there is a score (fire while turning, so that the shots sweep
+# the field), then Game > New Game, which offers it to the Best Players
+# window; up to five rounds.
+score_until_best_players() {
+  local round
+  for round in 1 2 3 4 5; do
+    sleep 0.5
+    xdotool keydown space keydown Left
+    sleep 6
+    xdotool keyup Left keyup space
+    key Escape
+    sleep 0.5
+    click 30 13
+    sleep 0.3
+    click 60 69
+    wait_for 2 window_of_size 260x352 && return 0
+  done
+  fail "no score after $round rounds"
+}
+
 wait_for 10 xwininfo -root > /dev/null 2>&1 || fail "Xvfb does not answer"
 
 # No session bus here: left unset, D-Bus would autolaunch one whose helper

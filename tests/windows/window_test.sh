@@ -7,12 +7,7 @@
 # WINE_RUN is the build's wine-run.sh, whose Wine prefix this uses.
 set -euo pipefail
 wine_run=$1
-vantor=$2
-shots=$3
-mkdir -p "$shots"
-rm -f "$shots"/*.png
-
-. "$(dirname "$0")/../e2e/x_session.sh"
+. "$(dirname "$0")/../e2e/x_session.sh" "$2" "$3"
 black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 
@@ -43,19 +38,7 @@ shot win-2-paused
 key Escape
 
 echo "A score: fire while turning, then New Game offers it to the Best Players"
-for round in 1 2 3 4 5; do
-  sleep 0.5
-  xdotool keydown space keydown Left
-  sleep 6
-  xdotool keyup Left keyup space
-  key Escape
-  sleep 0.5
-  click 30 13
-  sleep 0.3
-  click 60 69
-  wait_for 2 window_of_size 260x352 && break
-  [ "$round" -lt 5 ] || fail "no score after $round rounds"
-done
+score_until_best_players
 sleep 0.3
 shot win-3-best-players
 xdotool type --delay 20 Tester
