@@ -6,13 +6,13 @@
 #include "game/random.h"
 #include "platform/atomic_file.h"
 #include "platform/key_codes.h"
+#include "results/score_file.h"
 
 namespace app {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kFlushEvery{1};
-constexpr std::size_t kScoreFileLimit = std::size_t{1} << 20;
 
 // Keys the game acts on as window messages, never as held keys: a replay
 // presses its keys through the window, so these would pause or switch the
@@ -300,10 +300,12 @@ void TReplayRecorder::Flush(Game& game) {
 
 void TRecordedDialogs::ShowBestPlayers(int score) {
   // The dialog writes the file only when the player's name went in.
-  const platform::TFileContents before = platform::ReadWholeFile(scoreFile_, kScoreFileLimit);
+  const platform::TFileContents before =
+      platform::ReadWholeFile(scoreFile_, results::kScoreFileLimit);
   inner_->ShowBestPlayers(score);
   if (score == 0) return;
-  const platform::TFileContents after = platform::ReadWholeFile(scoreFile_, kScoreFileLimit);
+  const platform::TFileContents after =
+      platform::ReadWholeFile(scoreFile_, results::kScoreFileLimit);
   if (after.State == platform::TFileContents::TState::Read &&
       (before.State != after.State || before.Bytes != after.Bytes))
     recorder_->ScoreStored();

@@ -8,7 +8,6 @@
 namespace results {
 namespace {
 
-constexpr std::size_t kReadLimit = std::size_t{16} << 20;
 constexpr std::chrono::milliseconds kLockWait{1500};
 
 }  // namespace
@@ -26,7 +25,7 @@ std::string DefaultScoreFilePath() {
 
 const TIniText& TScoreFile::Text() {
   if (text_) return *text_;
-  const platform::TFileContents file = platform::ReadWholeFile(path_, kReadLimit);
+  const platform::TFileContents file = platform::ReadWholeFile(path_, kScoreFileLimit);
   if (file.State == platform::TFileContents::TState::Refused)
     readError_ = "Unable to read " + path_ + ": " + file.Why;
   return text_.emplace(file.Bytes);
@@ -54,8 +53,8 @@ void TScoreFile::WriteInteger(std::string_view section, std::string_view key, in
     throw std::invalid_argument("a key cannot hold a line break");
   text_.reset();
   readError_.clear();
-  const bool written =
-      platform::UpdateFileAtomically(path_, kReadLimit, kLockWait, [&](const std::string& bytes) {
+  const bool written = platform::UpdateFileAtomically(
+      path_, kScoreFileLimit, kLockWait, [&](const std::string& bytes) {
         return WithValue(bytes, section, key, std::to_string(value));
       });
   if (!written) throw EWriteError(path_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,8 @@ namespace results {
 
 inline constexpr const char* kScoreFileName = "Vantor.sav";
 inline constexpr const char* kScoreSection = "USES";
+// No real table comes near it; a larger file is refused, never read whole.
+inline constexpr std::size_t kScoreFileLimit = std::size_t{16} << 20;
 
 // A write that did not happen; the message is "Unable to write to <path>".
 class EWriteError : public std::runtime_error {
