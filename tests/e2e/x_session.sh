@@ -63,21 +63,26 @@ click() {
 }
 
 # Plays until there is a score (fire while turning, so that the shots sweep
-# the field), then Game > New Game, which offers it to the Best Players
-# window; up to five rounds.
+# the field, until the panel's score digits appear), then Game > New Game,
+# which offers it to the Best Players window; up to five rounds. A busy
+# machine runs fewer ticks a second, so the rounds wait on what is shown,
+# not on a set time.
+score_shown() { [ "$(region 160x20+572+99)" != "$1" ]; }
 score_until_best_players() {
-  local round
+  local round blank
   for round in 1 2 3 4 5; do
     sleep 0.5
+    blank=$(region 160x20+572+99)
     xdotool keydown space keydown Left
-    sleep 6
+    wait_for 30 score_shown "$blank" || true
+    sleep 0.5
     xdotool keyup Left keyup space
     key Escape
     sleep 0.5
     click 30 13
     sleep 0.3
     click 60 69
-    wait_for 2 window_of_size 260x352 && return 0
+    wait_for 5 window_of_size 260x352 && return 0
   done
   fail "no score after $round rounds"
 }
