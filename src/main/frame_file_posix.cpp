@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "main/quote.h"
+#include "platform/processes.h"
 
 namespace app {
 namespace {
@@ -76,8 +77,7 @@ class PartFile {
 // A run that has ended will not finish its file; one with this process's
 // number is an older run's whose number came round again.
 bool HasEnded(unsigned long pid) {
-  return pid == static_cast<unsigned long>(::getpid()) ||
-         (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+  return pid == platform::CurrentProcessId() || !platform::ProcessRuns(pid);
 }
 
 // Runs killed outright (SIGKILL, a crash) cannot remove their part files.

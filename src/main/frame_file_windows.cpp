@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "main/quote.h"
+#include "platform/processes.h"
 #include "platform/wide_text.h"
 
 namespace app {
@@ -72,12 +73,7 @@ BOOL WINAPI RemovePartAndEnd(DWORD) {
 // A run that has ended will not finish its file; one with this process's
 // number is an older run's whose number came round again.
 bool HasEnded(unsigned long pid) {
-  if (pid == ::GetCurrentProcessId()) return true;
-  const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
-  if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-  const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-  ::CloseHandle(process);
-  return ended;
+  return pid == platform::CurrentProcessId() || !platform::ProcessRuns(pid);
 }
 
 // Runs killed outright (TerminateProcess, a crash) cannot remove their

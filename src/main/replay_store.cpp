@@ -1,23 +1,15 @@
 #include "main/replay_store.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <climits>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "main/headless_run.h"
 #include "main/quote.h"
+#include "platform/processes.h"
 #include "platform/user_folders.h"
 #include "results/score_file.h"
 
@@ -46,57 +38,6 @@ bool IsStamp(std::string_view s) {
          s[7] == '-' && AllDigits(s.substr(8, 2)) && s[10] == '_' && AllDigits(s.substr(11, 6));
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// A regular file of the folder, never through a link; empty when it is none.
-std::optional<std::string> ReadEntry(int dir, const std::string& name, std::size_t limit) {
-  const Fd fd(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-  struct stat st {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::uint64_t>(st.st_size) > limit)
-    return std::nullopt;
-  std::string data(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < data.size()) {
-    const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  data.resize(got);
-  return data;
-}
-
-// Why the folder would not open, in words.
-std::string FolderError(const std::string& folder, int error) {
-  struct stat st {};
-  if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-    return "it is a link, and only a folder of its own is used";
-  return std::strerror(error);
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 struct Entry {
   std::string file;
   std::uint64_t bytes = 0;
@@ -105,34 +46,21 @@ struct Entry {
 };
 
 // The folder's replays and part files, the newest first.
-std::vector<Entry> Entries(int dir) {
+std::vector<Entry> Entries(const platform::TFolder& dir) {
   std::vector<Entry> out;
-  const int copy = ::dup(dir);
-  if (copy < 0) return out;
-  DIR* d = ::fdopendir(copy);
-  if (d == nullptr) {
-    ::close(copy);
-    return out;
-  }
-  ::rewinddir(d);
-  while (const dirent* e = ::readdir(d)) {
-    const std::string file = e->d_name;
-    Entry entry{file};
-    if (const auto name = ParseReplayName(file)) {
+  for (platform::TFolder::TEntry& file : dir.Files()) {
+    Entry entry{std::move(file.name), file.bytes};
+    if (const auto name = ParseReplayName(entry.file)) {
       entry.best = name->best;
-    } else if (file.size() > 18 && file[0] == '.' &&
-               IsStamp(std::string_view(file).substr(1, 17)) && file.ends_with(kPartSuffix)) {
+    } else if (entry.file.size() > 18 && entry.file[0] == '.' &&
+               IsStamp(std::string_view(entry.file).substr(1, 17)) &&
+               entry.file.ends_with(kPartSuffix)) {
       entry.part = true;
     } else {
       continue;
     }
-    struct stat st {};
-    if (::fstatat(dir, file.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
-      continue;
-    entry.bytes = static_cast<std::uint64_t>(st.st_size);
     out.push_back(std::move(entry));
   }
-  ::closedir(d);
   // The stamp leads every name: by name is by time.
   auto key = [](const Entry& e) { return e.part ? e.file.substr(1) : e.file; };
   std::sort(out.begin(), out.end(),
@@ -144,10 +72,10 @@ std::vector<Entry> Entries(int dir) {
 bool WriterAlive(const std::string& part) {
   const std::string_view rest = std::string_view(part).substr(19);
   const std::string_view pid = rest.substr(0, rest.size() - kPartSuffix.size());
-  int n = 0;
+  unsigned long n = 0;
   if (!AllDigits(pid) || std::from_chars(pid.data(), pid.data() + pid.size(), n).ec != std::errc())
     return false;
-  return n == ::getpid() || ::kill(n, 0) == 0 || errno == EPERM;
+  return platform::ProcessRuns(n);
 }
 
 // A game a crash cut off, made whole: its lines up to the last whole one,
@@ -238,8 +166,7 @@ TReplayStore::TReplayStore(std::string folder, std::ostream& err, std::function<
     : folder_(std::move(folder)), err_(&err), now_(std::move(now)) {}
 
 TReplayStore::~TReplayStore() {
-  if (fd_ >= 0) Discard();
-  if (dir_ >= 0) ::close(dir_);
+  if (file_.IsOpen()) Discard();
 }
 
 void TReplayStore::Fail(const std::string& what) {
@@ -249,13 +176,10 @@ void TReplayStore::Fail(const std::string& what) {
 }
 
 bool TReplayStore::OpenFolder() {
-  if (dir_ >= 0) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  // The folder itself is not taken through a link: it is the game's own.
-  dir_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir_ < 0) {
-    Fail(FolderError(folder_, errno));
+  if (dir_.IsOpen()) return true;
+  std::string why;
+  if (dir_.Open(folder_, true, why) != platform::TFolder::TOpened::Open) {
+    Fail(why);
     return false;
   }
   return true;
@@ -265,7 +189,7 @@ void TReplayStore::RecoverCrashed() {
   if (failed_ || !OpenFolder()) return;
   for (const Entry& e : Entries(dir_)) {
     if (!e.part || WriterAlive(e.file)) continue;
-    const std::optional<std::string> text = ReadEntry(dir_, e.file, kReadLimit);
+    const std::optional<std::string> text = dir_.Read(e.file, kReadLimit);
     const std::optional<std::string> whole = text ? Completed(*text) : std::nullopt;
     std::string name;
     if (whole) {
@@ -277,13 +201,13 @@ void TReplayStore::RecoverCrashed() {
       started.tm_year -= 1900;
       started.tm_mon -= 1;
       name = ReplayFileName(started, replay.claim.score, false);
-      const Fd fd(::openat(dir_, e.file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-      if (fd.get() < 0 || ::ftruncate(fd.get(), 0) != 0 || !WriteAll(fd.get(), *whole))
-        name.clear();
+      platform::TFolderFile file = dir_.Rewrite(e.file);
+      std::string why;
+      if (!file.IsOpen() || !file.Write(*whole, why)) name.clear();
     }
-    if (name.empty() ||
-        ::renameat2(dir_, e.file.c_str(), dir_, name.c_str(), RENAME_NOREPLACE) != 0)
-      ::unlinkat(dir_, e.file.c_str(), 0);
+    bool taken = false;
+    std::string why;
+    if (name.empty() || !dir_.Rename(e.file, name, taken, why)) dir_.Remove(e.file);
   }
 }
 
@@ -291,45 +215,43 @@ bool TReplayStore::Open() {
   if (failed_ || !OpenFolder()) return false;
   // Room for this game at its longest beside what is kept.
   Prune(kMaxFolderBytes - TReplayRecorder::kMaxFileBytes);
-  const std::time_t now = now_();
-  ::localtime_r(&now, &started_);
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    partName_ = "." + Stamp(started_) + "." + std::to_string(::getpid()) +
+  started_ = platform::LocalTime(now_());
+  std::string why;
+  for (int attempt = 0; attempt < 100 && !file_.IsOpen(); ++attempt) {
+    partName_ = "." + Stamp(started_) + "." + std::to_string(platform::CurrentProcessId()) +
                 (attempt > 0 ? "-" + std::to_string(attempt) : "") + std::string(kPartSuffix);
-    fd_ = ::openat(dir_, partName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   0666);
-    if (fd_ < 0 && errno != EEXIST) break;
+    bool taken = false;
+    file_ = dir_.Create(partName_, taken, why);
+    if (!file_.IsOpen() && !taken) break;
   }
-  if (fd_ < 0) {
-    Fail(std::string("cannot make a file: ") + std::strerror(errno));
+  if (!file_.IsOpen()) {
+    Fail("cannot make a file: " + why);
     return false;
   }
   return true;
 }
 
 void TReplayStore::Write(std::string_view lines) {
-  if (fd_ < 0) return;
-  if (!WriteAll(fd_, lines)) {
-    Fail(std::string("cannot write: ") + std::strerror(errno));
+  if (!file_.IsOpen()) return;
+  std::string why;
+  if (!file_.Write(lines, why)) {
+    Fail("cannot write: " + why);
     Discard();
   }
 }
 
-void TReplayStore::CloseFile() {
-  ::close(fd_);
-  fd_ = -1;
-}
-
 void TReplayStore::Finish(const Replay::Result& result, bool enteredBestPlayers) {
-  if (fd_ < 0) return;
-  ::fdatasync(fd_);
-  CloseFile();
+  if (!file_.IsOpen()) return;
+  file_.Sync();
+  file_.Close();
   for (int copy = 1; copy < 1000; ++copy) {
     const std::string name = ReplayFileName(started_, result.score, enteredBestPlayers, copy);
-    if (::renameat2(dir_, partName_.c_str(), dir_, name.c_str(), RENAME_NOREPLACE) == 0) break;
-    if (errno != EEXIST) {
-      Fail(std::string("cannot name a replay: ") + std::strerror(errno));
-      ::unlinkat(dir_, partName_.c_str(), 0);
+    bool taken = false;
+    std::string why;
+    if (dir_.Rename(partName_, name, taken, why)) break;
+    if (!taken) {
+      Fail("cannot name a replay: " + why);
+      dir_.Remove(partName_);
       break;
     }
   }
@@ -337,13 +259,13 @@ void TReplayStore::Finish(const Replay::Result& result, bool enteredBestPlayers)
 }
 
 void TReplayStore::Discard() {
-  if (fd_ < 0) return;
-  CloseFile();
-  ::unlinkat(dir_, partName_.c_str(), 0);
+  if (!file_.IsOpen()) return;
+  file_.Close();
+  dir_.Remove(partName_);
 }
 
 void TReplayStore::Prune(std::uint64_t budget) {
-  if (dir_ < 0) return;
+  if (!dir_.IsOpen()) return;
   std::vector<Entry> entries = Entries(dir_);
   std::uint64_t total = 0;
   int others = 0;
@@ -351,7 +273,7 @@ void TReplayStore::Prune(std::uint64_t budget) {
   for (Entry& e : entries) {
     const bool spare = !e.part && !e.best && ++others > kKeepOthers;
     if (spare) {
-      ::unlinkat(dir_, e.file.c_str(), 0);
+      dir_.Remove(e.file);
     } else {
       total += e.bytes;
       kept.push_back(std::move(e));
@@ -361,23 +283,26 @@ void TReplayStore::Prune(std::uint64_t budget) {
   for (const bool best : {false, true}) {
     for (auto it = kept.rbegin(); it != kept.rend() && total > budget; ++it) {
       if (it->part || it->best != best) continue;
-      if (::unlinkat(dir_, it->file.c_str(), 0) == 0) total -= it->bytes;
+      if (dir_.Remove(it->file)) total -= it->bytes;
     }
   }
 }
 
 std::optional<std::vector<TKeptReplay>> ListReplays(const std::string& folder, std::string& why) {
   std::vector<TKeptReplay> out;
-  const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (dir.get() < 0) {
-    if (errno == ENOENT) return out;
-    why = FolderError(folder, errno);
-    return std::nullopt;
+  platform::TFolder dir;
+  switch (dir.Open(folder, false, why)) {
+    case platform::TFolder::TOpened::Missing:
+      return out;
+    case platform::TFolder::TOpened::Refused:
+      return std::nullopt;
+    case platform::TFolder::TOpened::Open:
+      break;
   }
-  for (const Entry& e : Entries(dir.get())) {
+  for (const Entry& e : Entries(dir)) {
     if (e.part) continue;
-    TKeptReplay kept{e.file, *ParseReplayName(e.file)};
-    if (const std::optional<std::string> text = ReadEntry(dir.get(), e.file, kReadLimit)) {
+    TKeptReplay kept{e.file, *ParseReplayName(e.file), dir.PathOf(e.file)};
+    if (const std::optional<std::string> text = dir.Read(e.file, kReadLimit)) {
       const std::size_t at = text->rfind("\nend ");
       int score = 0;
       if (at != std::string::npos &&
@@ -402,8 +327,7 @@ int PrintReplays(const std::string& folder, std::ostream& out, std::ostream& err
   errno = 0;
   for (const TKeptReplay& r : *kept) {
     out << r.name.date << ' ' << r.name.time << '\t' << r.name.score << "\tlevel "
-        << (r.level > 0 ? std::to_string(r.level) : "?") << '\t'
-        << Escaped((std::filesystem::path(folder) / r.file).string()) << '\n';
+        << (r.level > 0 ? std::to_string(r.level) : "?") << '\t' << Escaped(r.path) << '\n';
   }
   if (!out.flush()) {
     err << "vantor: cannot write to standard output: " << std::strerror(errno) << '\n';

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "main/replay_recorder.h"
+#include "platform/folder.h"
 
 namespace app {
 
@@ -62,13 +63,12 @@ class TReplayStore : public TReplaySink {
  private:
   bool OpenFolder();
   void Fail(const std::string& what);
-  void CloseFile();
 
   std::string folder_;
   std::ostream* err_;
   std::function<std::time_t()> now_;
-  int dir_ = -1;
-  int fd_ = -1;
+  platform::TFolder dir_;
+  platform::TFolderFile file_;
   std::string partName_;
   std::tm started_{};
   bool failed_ = false;  // said once; nothing more is recorded this run
@@ -77,7 +77,8 @@ class TReplayStore : public TReplaySink {
 struct TKeptReplay {
   std::string file;  // the name in the folder
   TReplayName name;
-  int level = 0;  // 0: the end line could not be read
+  std::string path;  // the file with its folder
+  int level = 0;     // 0: the end line could not be read
 };
 
 // The kept replays, best first (then the newest first). Nothing, with

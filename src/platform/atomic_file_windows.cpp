@@ -1,42 +1,12 @@
-#include <windows.h>
-
 #include <algorithm>
 #include <random>
 
 #include "platform/atomic_file.h"
+#include "platform/handle_windows.h"
 #include "platform/wide_text.h"
 
 namespace platform {
 namespace {
-
-// A handle closed when it goes out of scope.
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (valid()) ::CloseHandle(h_);
-  }
-  Handle(Handle&& other) noexcept : h_(other.h_) { other.h_ = INVALID_HANDLE_VALUE; }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  Handle& operator=(Handle&&) = delete;
-  HANDLE get() const { return h_; }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
-  bool Close() {
-    const HANDLE h = h_;
-    h_ = INVALID_HANDLE_VALUE;
-    return ::CloseHandle(h) != 0;
-  }
-
- private:
-  HANDLE h_;
-};
-
-// The folder part of a path, either separator; empty for a bare name.
-std::wstring FolderOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
 
 std::wstring NameOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
@@ -45,29 +15,6 @@ std::wstring NameOf(const std::wstring& path) {
 
 std::wstring Beside(const std::wstring& folder, const std::wstring& name) {
   return folder.empty() ? name : folder + L"\\" + name;
-}
-
-// Makes `folder` and the folders above it that are missing.
-bool MakeFolders(const std::wstring& folder) {
-  if (folder.empty()) return true;
-  const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const std::wstring parent = FolderOf(folder);
-  // "C:" and "\\server\share" are there or not; they cannot be made.
-  if (!parent.empty() && parent != folder && parent.back() != L':' && !MakeFolders(parent))
-    return false;
-  return ::CreateDirectoryW(folder.c_str(), nullptr) != 0 ||
-         ::GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-bool WriteAll(HANDLE h, std::string_view data) {
-  while (!data.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(h, data.data(), chunk, &written, nullptr) || written == 0) return false;
-    data.remove_prefix(written);
-  }
-  return true;
 }
 
 // A new temporary file beside `target`, for writing only; it inherits the

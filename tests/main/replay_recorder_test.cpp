@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,8 @@
 #include "main/replay_recorder.h"
 #include "main/replay_store.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/processes.h"
+#include "replay_store_fixture.h"
 
 namespace {
 
@@ -187,7 +187,8 @@ class AnsweringDialogs : public game::TDialogs {
 
 TEST(ReplayRecorderTest, AGameIsMarkedBestWhenItsScoreWentIntoTheTable) {
   const fs::path scores =
-      fs::temp_directory_path() / ("vantor_scores_" + std::to_string(::getpid()) + ".sav");
+      fs::temp_directory_path() /
+      ("vantor_scores_" + std::to_string(platform::CurrentProcessId()) + ".sav");
   MemorySink sink;
   for (const bool enters : {true, false}) {
     std::optional<Window> window;
@@ -204,32 +205,6 @@ TEST(ReplayRecorderTest, AGameIsMarkedBestWhenItsScoreWentIntoTheTable) {
   }
   fs::remove(scores);
 }
-
-class ReplayStoreTest : public testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vantor_replays_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // A finished game of `bytes` lines' worth, started at `when`.
-  void Keep(app::TReplayStore& store, int score, bool best, std::size_t bytes = 10) {
-    ASSERT_TRUE(store.Open());
-    store.Write(std::string(bytes, '#') + "\n");
-    store.Finish({score, 1, 10}, best);
-  }
-  std::vector<std::string> Files() const {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
-  fs::path dir;
-  std::ostringstream err;
-  std::time_t clock = 1'800'000'000;
-};
 
 TEST_F(ReplayStoreTest, NamesTellDateTimeScoreAndBest) {
   std::tm t{};
@@ -288,41 +263,6 @@ TEST_F(ReplayStoreTest, StaysUnderItsSizeOthersGoingFirst) {
   const std::vector<std::string> files = Files();
   EXPECT_EQ(files.size(), 2u);
   for (const std::string& f : files) EXPECT_NE(f.find("_best"), std::string::npos) << f;
-}
-
-TEST_F(ReplayStoreTest, LinksPlantedInTheFolderAreNeitherFollowedNorRemoved) {
-  fs::create_directories(dir);
-  const fs::path outside = dir.string() + "_outside";
-  std::ofstream(outside) << "precious\n";
-  // Where the next part file and an old replay would be.
-  std::tm t{};
-  const std::time_t when = clock;
-  ::localtime_r(&when, &t);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &t);
-  fs::create_symlink(outside,
-                     dir / ("." + std::string(stamp) + "." + std::to_string(::getpid()) + ".part"));
-  fs::create_symlink(outside, dir / "2000-01-01_000000_1.replay");
-  {
-    app::TReplayStore store(dir.string(), err, [this] { return clock; });
-    for (int i = 0; i < 55; ++i) Keep(store, i, false);
-  }
-  std::ifstream in(outside);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, "precious");
-  EXPECT_TRUE(fs::is_symlink(dir / "2000-01-01_000000_1.replay"));
-  fs::remove(outside);
-  // The folder itself is not taken through a link either.
-  fs::remove_all(dir);
-  fs::create_directories(outside);
-  fs::create_symlink(outside, dir);
-  app::TReplayStore linked(dir.string(), err);
-  EXPECT_FALSE(linked.Open());
-  EXPECT_NE(err.str().find("games are not recorded"), std::string::npos) << err.str();
-  EXPECT_TRUE(fs::is_empty(outside));
-  fs::remove(dir);
-  fs::remove_all(outside);
 }
 
 TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/replay_store.h"
+#include "platform/processes.h"
+
+// A scratch replay folder of this test process's own.
+class ReplayStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("vantor_replays_" + std::to_string(platform::CurrentProcessId()));
+    std::filesystem::remove_all(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // A finished game of about `bytes` bytes, started at the fixture's clock.
+  void Keep(app::TReplayStore& store, int score, bool best, std::size_t bytes = 10) {
+    ASSERT_TRUE(store.Open());
+    store.Write(std::string(bytes, '#') + "\n");
+    store.Finish({score, 1, 10}, best);
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::filesystem::path dir;
+  std::ostringstream err;
+  std::time_t clock = 1'800'000'000;
+};
