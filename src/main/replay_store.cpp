@@ -68,14 +68,18 @@ std::vector<Entry> Entries(const platform::TFolder& dir) {
   return out;
 }
 
-// The process a part file names in ".STAMP.PID.part", if it still runs.
+// The process a part file names in ".STAMP.PID.part" or ".STAMP.PID-N.part",
+// if it still runs. Recovery comes before this process writes any: one
+// with its number is an older run's whose number came round again, as
+// Windows hands numbers out again at once.
 bool WriterAlive(const std::string& part) {
   const std::string_view rest = std::string_view(part).substr(19);
-  const std::string_view pid = rest.substr(0, rest.size() - kPartSuffix.size());
+  std::string_view pid = rest.substr(0, rest.size() - kPartSuffix.size());
+  pid = pid.substr(0, pid.find('-'));
   unsigned long n = 0;
   if (!AllDigits(pid) || std::from_chars(pid.data(), pid.data() + pid.size(), n).ec != std::errc())
     return false;
-  return platform::ProcessRuns(n);
+  return n != platform::CurrentProcessId() && platform::ProcessRuns(n);
 }
 
 // A game a crash cut off, made whole: its lines up to the last whole one,

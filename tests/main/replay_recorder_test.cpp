@@ -290,14 +290,14 @@ TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
   const std::vector<std::string> files = Files();
   ASSERT_EQ(files.size(), 1u) << err.str();
   EXPECT_EQ(files[0], "2026-12-17_090503_" + std::to_string(whole.claim.score) + ".replay");
-  std::ifstream in(dir / files[0]);
-  std::stringstream kept;
-  kept << in.rdbuf();
-  EXPECT_EQ(Parse(kept.str()).claim, whole.claim);
+  EXPECT_EQ(Parse(Contents(files[0])).claim, whole.claim);
 
-  // One whole but for its name keeps its end line.
+  // One whole but for its name keeps its end line. Its writer had this
+  // process's number: Windows gives numbers out again at once.
   fs::remove(dir / files[0]);
-  std::ofstream(dir / ".2026-12-18_100000.4194999.part") << Text(whole);
+  std::ofstream(dir /
+                (".2026-12-18_100000." + std::to_string(platform::CurrentProcessId()) + ".part"))
+      << Text(whole);
   store.RecoverCrashed();
   EXPECT_EQ(Files(), std::vector<std::string>{"2026-12-18_100000_" +
                                               std::to_string(whole.claim.score) + ".replay"});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ class ReplayStoreTest : public testing::Test {
       out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
+  }
+
+  // Read and closed again: an open file cannot be removed on Windows.
+  std::string Contents(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
   }
 
   std::filesystem::path dir;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/processes.h"
 #include "replay_store_fixture.h"
@@ -44,6 +45,17 @@ TEST_F(ReplayStoreTest, LinksPlantedInTheFolderAreNeitherFollowedNorRemoved) {
   EXPECT_TRUE(fs::is_empty(outside));
   fs::remove(dir);
   fs::remove_all(outside);
+}
+
+TEST_F(ReplayStoreTest, APartFileOfAWriterStillRunningIsLeftAlone) {
+  // Process 1 always runs; "-2" is a second try at a name that was taken.
+  fs::create_directories(dir);
+  for (const char* name : {".2026-12-17_090503.1.part", ".2026-12-17_090503.1-2.part"})
+    std::ofstream(dir / name) << "vantor-replay 2\n";
+  app::TReplayStore store(dir.string(), err);
+  store.RecoverCrashed();
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{".2026-12-17_090503.1-2.part", ".2026-12-17_090503.1.part"}));
 }
 
 }  // namespace

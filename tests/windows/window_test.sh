@@ -3,18 +3,28 @@
 # xdotool: the splash (588 x 373) before the main window, Esc pausing, and
 # a score stored through the Best Players window into the Wine user's
 # AppData\Roaming\Vantor\Vantor.sav. Screenshots land in SHOTS.
-#   tests/windows/window_test.sh WINE_RUN VANTOR_EXE SHOTS
+# Closing keeps the game as a replay, which --verify passes under Wine and,
+# given LINUX_VANTOR, on Linux too.
+#   tests/windows/window_test.sh WINE_RUN VANTOR_EXE SHOTS [LINUX_VANTOR]
 # WINE_RUN is the build's wine-run.sh, whose Wine prefix this uses.
 set -euo pipefail
 wine_run=$1
+linux=${4:-}
 . "$(dirname "$0")/../e2e/x_session.sh" "$2" "$3"
+# The shared session picks SDL's x11 driver for the Linux game; the Windows
+# build has only its own, which Wine draws on this display.
+unset SDL_VIDEODRIVER
 black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 
 # The Wine prefix's own user folder, as the program sees %APPDATA%.
 prefix=$(sed -n "s/^WINEPREFIX=\${VANTOR_WINEPREFIX:-\(.*\)}$/\1/p" "$wine_run")
 scores="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Vantor/Vantor.sav"
-rm -f "$scores"
+rm -rf "$scores" "$(dirname "$scores")/replays"
+# Killing the loader leaves the program to Wine's server: end them all, or
+# they hold the test's output open.
+wineserver=$(dirname "$(sed -n 's/^wine=//p' "$wine_run")")/wineserver
+extra_cleanup="env WINEPREFIX=$prefix $wineserver -k"
 
 SDL_AUDIODRIVER=dummy "$wine_run" "$vantor" > "$shots/vantor.log" 2>&1 &
 game=$!
@@ -46,7 +56,21 @@ key Return
 wait_for 10 test -s "$scores" || fail "no score file at $scores"
 grep -q "^Tester=[1-9]" "$scores" || fail "the name is not in $(cat "$scores")"
 echo "stored: $(tr -d '\r' < "$scores" | tr '\n' ' ')"
-kill "$game" 2> /dev/null || true
-wait "$game" 2> /dev/null || true
-game=
+echo "Closed: the game is kept as a replay, and it verifies on both systems"
+# The system's close command, as the taskbar or Alt+F4 sends it (the keys
+# would need a window manager to hand Wine the keyboard back).
+"$wine_run" taskkill /im vantor.exe > /dev/null 2>&1 || fail "taskkill could not ask"
+expect_end 30 0 "the close command"
+replays=$(dirname "$scores")/replays
+mapfile -t files < <(find "$replays" -name '*_best.replay')
+[ "${#files[@]}" -eq 1 ] || fail "${#files[@]} stored games, not 1: $(ls -a "$replays")"
+[ -z "$(find "$replays" -name '.*')" ] || fail "a part file is left: $(ls -a "$replays")"
+# Windows takes forward slashes; Wine's drive Z: is this machine's root.
+verdict=$("$wine_run" "$vantor" --verify "Z:${files[0]}" | tr -d '\r') || fail "--verify: $verdict"
+echo "$verdict" | grep -q ' matches the file$' || fail "--verify on Windows says: $verdict"
+echo "Windows: $verdict"
+if [ -n "$linux" ]; then
+  verdict=$("$linux" --verify "${files[0]}") || fail "--verify on Linux: $verdict"
+  echo "Linux: $verdict"
+fi
 echo "windows window test passed; screenshots in $shots"
