@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: an
 # optimised g++ build with warnings as errors, and a clang build under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the Windows build,
+# whose tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,10 +11,13 @@ echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 jobs=$(nproc)
+# Compiled once per source and flags, wherever the tree was cloned to: a
+# second run rebuilds only what changed.
+export CCACHE_BASEDIR=$PWD
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" > /dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" > /dev/null
   cmake --build "$dir" -j "$jobs"
   # Tests that open windows or sound get SDL's dummy drivers; none needs a display.
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --test-dir "$dir" --output-on-failure -j "$jobs"
@@ -26,3 +30,9 @@ echo "== clang build under AddressSanitizer + UndefinedBehaviorSanitizer, with t
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOR_SANITIZE=ON -DVANTOR_FUZZ=ON \
   -DVANTOR_BENCH=OFF -DVANTOR_WERROR=ON -DCMAKE_CXX_COMPILER=clang++
+echo "== Windows build (MinGW-w64), its tests under Wine, and the program against the Linux one"
+scripts/build-windows.sh --tests
+ctest --test-dir build-win --output-on-failure -j "$jobs"
+tests/windows/cross_check.sh "$PWD/build-test/vantor" "$PWD/build-win/wine-run.sh" "$PWD/build-win/vantor.exe"
+tests/windows/window_test.sh "$PWD/build-win/wine-run.sh" "$PWD/build-win/vantor.exe" \
+  "$PWD/build-win/e2e-shots" "$PWD/build-test/vantor"
