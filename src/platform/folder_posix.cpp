@@ -13,21 +13,6 @@
 
 namespace platform {
 
-TFolderFile::~TFolderFile() { Close(); }
-
-TFolderFile::TFolderFile(TFolderFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kClosed;
-}
-
-TFolderFile& TFolderFile::operator=(TFolderFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
-}
-
 bool TFolderFile::Write(std::string_view bytes, std::string& why) {
   errno = 0;
   if (WriteAll(static_cast<int>(handle_), bytes)) return true;

@@ -32,21 +32,6 @@ Handle OpenPlain(const std::wstring& path, DWORD access) {
 
 }  // namespace
 
-TFolderFile::~TFolderFile() { Close(); }
-
-TFolderFile::TFolderFile(TFolderFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kClosed;
-}
-
-TFolderFile& TFolderFile::operator=(TFolderFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
-}
-
 bool TFolderFile::Write(std::string_view bytes, std::string& why) {
   ::SetLastError(ERROR_SUCCESS);
   if (WriteAll(AsHandle(handle_), bytes)) return true;
