@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/clipboard.h"
 #include "platform/sdl/controllers.h"
 #include "platform/sdl/frame_window.h"
 #include "platform/sdl/loop_timing.h"
@@ -53,7 +54,7 @@ class SdlBackend final : public Backend {
 
  public:
   SdlBackend(const TDisplayMode& mode, std::function<void(bool)> switched)
-      : mode_(mode), switched_(std::move(switched)) {
+      : mode_(sdl::DisplayModeHere(mode)), switched_(std::move(switched)) {
     // Closing the last window is the game's business, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The first click on an inactive window still works the menu.
@@ -151,16 +152,9 @@ class SdlBackend final : public Backend {
     RunDialog(box, owner, ModalHost::Place::OverOwner);
   }
 
-  std::string GetClipboardText() override {
-    char* text = SDL_GetClipboardText();
-    std::string out = text != nullptr ? text : "";
-    SDL_free(text);
-    return out;
-  }
+  std::string GetClipboardText() override { return sdl::ReadClipboard(); }
 
-  void SetClipboardText(std::string_view utf8) override {
-    SDL_SetClipboardText(std::string(utf8).c_str());
-  }
+  void SetClipboardText(std::string_view utf8) override { sdl::WriteClipboard(utf8); }
 
   void OpenURL(std::string_view url) override {
     // The address is the build's own, handed over as one argument, never
@@ -249,7 +243,8 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void Dispatch(const SDL_Event& e) {
+  void Dispatch(SDL_Event e) {
+    sdl::FrameWindow::Route(e);
     if (e.type == SDL_QUIT) {
       if (sdl::QuitSignals::Caught() != 0) {
         // Interrupted or terminated: end now, without asking anyone.

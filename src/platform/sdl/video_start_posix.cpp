@@ -123,4 +123,6 @@ void StartVideo() {
   if (!started) throw EDisplayError(std::move(display), WhyNoVideo());
 }
 
+TDisplayMode DisplayModeHere(const TDisplayMode& asked) { return asked; }
+
 }  // namespace platform::sdl

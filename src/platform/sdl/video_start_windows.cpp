@@ -15,4 +15,6 @@ void StartVideo() {
   throw EDisplayError(std::move(named), SDL_GetError());
 }
 
+TDisplayMode DisplayModeHere(const TDisplayMode& asked) { return asked; }
+
 }  // namespace platform::sdl
