@@ -7,6 +7,41 @@
 
 #include "platform/sdl/frame_window.h"
 
+// clang-format off
+// Copies rectangles of the canvas's pixels (0x00RRGGBB) to the page, or all
+// of them when `count` is 0. SDL would convert and send the whole canvas for
+// every frame; the game changes a few small parts of it a tick.
+EM_JS(void, vantor_present, (const void* pixels, int pitch, int width, int height,
+                             const int* rects, int count), {
+  const ctx = Module['canvas'].getContext('2d');
+  let image = Module.vantorImage;
+  if (!image || image.width != width || image.height != height) {
+    image = Module.vantorImage = ctx.createImageData(width, height);
+    count = 0;
+  }
+  const to = new Uint32Array(image.data.buffer);
+  const from = HEAPU32;
+  const base = pixels >> 2;
+  const stride = pitch >> 2;
+  const send = (x, y, w, h) => {
+    for (let row = y; row < y + h; ++row) {
+      let s = base + row * stride + x;
+      let d = row * width + x;
+      for (let i = 0; i < w; ++i) {
+        const v = from[s++];
+        to[d++] = 0xff000000 | ((v & 0xff) << 16) | (v & 0xff00) | ((v >> 16) & 0xff);
+      }
+    }
+    ctx.putImageData(image, 0, 0, x, y, w, h);
+  };
+  if (count == 0) return send(0, 0, width, height);
+  for (let i = 0; i < count; ++i) {
+    const r = (rects >> 2) + 4 * i;
+    send(HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+  }
+});
+// clang-format on
+
 // A web page gives SDL one window, the canvas, sized by the page to fill the
 // tab. The main window is that canvas itself, drawn by SDL's software
 // renderer as on the desktop; each dialog is a picture of its own laid over
@@ -24,6 +59,10 @@ struct Pane {
 
 struct Desk {
   SDL_Window* window = nullptr;
+  // What the canvas shows, composed here: SDL's own window surface has the
+  // browser's byte order, not the 0x00RRGGBB that the game's pictures are
+  // copied in. As large as the screen, so the canvas never outgrows it.
+  SDL_Surface* screen = nullptr;
   const FrameWindow* base = nullptr;  // the main window
   std::vector<Pane> panes;            // the dialogs, lowest first
   Uint32 nextId = 0x40000000;         // far above SDL's own window ids
@@ -35,11 +74,25 @@ SDL_Window* Canvas() {
   if (desk.window != nullptr) return desk.window;
   const int w = EM_ASM_INT({ return window.innerWidth; });
   const int h = EM_ASM_INT({ return window.innerHeight; });
+  const int screenW = EM_ASM_INT({ return window.screen.width; });
+  const int screenH = EM_ASM_INT({ return window.screen.height; });
   // Resizable: SDL then follows the size the page's style gives the canvas.
   desk.window =
       SDL_CreateWindow("Vantor", 0, 0, std::max(w, 1), std::max(h, 1), SDL_WINDOW_RESIZABLE);
   if (desk.window == nullptr) throw std::runtime_error(std::string("window: ") + SDL_GetError());
+  desk.screen = SDL_CreateRGBSurfaceWithFormat(
+      0, std::max({w, screenW, 1}), std::max({h, screenH, 1}), 32, SDL_PIXELFORMAT_XRGB8888);
+  if (desk.screen == nullptr) throw std::runtime_error(std::string("canvas: ") + SDL_GetError());
+  SDL_FillRect(desk.screen, nullptr, 0);
   return desk.window;
+}
+
+// The part of the screen surface the canvas shows.
+SDL_Rect Shown() {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(desk.window, &w, &h);
+  return {0, 0, std::min(w, desk.screen->w), std::min(h, desk.screen->h)};
 }
 
 Pane* PaneOf(const FrameWindow* w) {
@@ -49,27 +102,41 @@ Pane* PaneOf(const FrameWindow* w) {
   return nullptr;
 }
 
-SDL_Point Origin(const Pane& p, SDL_Surface* canvas) {
-  const int x = p.where.x == static_cast<int>(SDL_WINDOWPOS_CENTERED) ? (canvas->w - p.where.w) / 2
+SDL_Point Origin(const Pane& p) {
+  const SDL_Rect canvas = Shown();
+  const int x = p.where.x == static_cast<int>(SDL_WINDOWPOS_CENTERED) ? (canvas.w - p.where.w) / 2
                                                                       : p.where.x;
-  const int y = p.where.y == static_cast<int>(SDL_WINDOWPOS_CENTERED) ? (canvas->h - p.where.h) / 2
+  const int y = p.where.y == static_cast<int>(SDL_WINDOWPOS_CENTERED) ? (canvas.h - p.where.h) / 2
                                                                       : p.where.y;
   return {x, y};
 }
 
-// Lays the shown dialogs over what the canvas holds and sends it to the page.
-void Update() {
-  SDL_Surface* canvas = SDL_GetWindowSurface(desk.window);
-  if (canvas == nullptr) return;
+// Lays the shown dialogs over what the canvas holds and sends it to the
+// page: only `parts` when given and no dialog is up, else all of it.
+void Update(const std::vector<SDL_Rect>* parts = nullptr) {
+  SDL_Surface* canvas = desk.screen;
+  const SDL_Rect shown = Shown();
   // Nothing under the dialogs before the main window opens (the splash).
   if (desk.base == nullptr) SDL_FillRect(canvas, nullptr, 0);
+  bool dialogs = false;
   for (const Pane& p : desk.panes) {
     if (!p.shown) continue;
-    const SDL_Point at = Origin(p, canvas);
+    dialogs = true;
+    const SDL_Point at = Origin(p);
     SDL_Rect to{at.x, at.y, p.where.w, p.where.h};
     SDL_BlitSurface(p.surface, nullptr, canvas, &to);
   }
-  SDL_UpdateWindowSurface(desk.window);
+  std::vector<int> rects;
+  if (parts != nullptr && !dialogs) {
+    for (const SDL_Rect& part : *parts) {
+      SDL_Rect r;
+      if (!SDL_IntersectRect(&part, &shown, &r)) continue;
+      rects.insert(rects.end(), {r.x, r.y, r.w, r.h});
+    }
+    if (rects.empty()) return;
+  }
+  vantor_present(canvas->pixels, canvas->pitch, shown.w, shown.h, rects.data(),
+                 static_cast<int>(rects.size() / 4));
 }
 
 }  // namespace
@@ -78,7 +145,7 @@ FrameWindow::FrameWindow(const std::string& /*title*/, SDL_Rect where, Uint32 fl
   window_ = Canvas();
   const bool main = (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE)) != 0;
   if (main) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = SDL_CreateSoftwareRenderer(desk.screen);
     if (renderer_ == nullptr) throw std::runtime_error(std::string("renderer: ") + SDL_GetError());
     desk.base = this;
     // The page had the focus before this window came; SDL said so to the
@@ -129,6 +196,8 @@ FrameWindow::~FrameWindow() {
 }
 
 void FrameWindow::DestroyParked() {
+  if (desk.screen != nullptr) SDL_FreeSurface(desk.screen);
+  desk.screen = nullptr;
   if (desk.window != nullptr) SDL_DestroyWindow(desk.window);
   desk.window = nullptr;
 }
@@ -152,8 +221,7 @@ void FrameWindow::Route(SDL_Event& e) {
   }
   if (desk.panes.empty()) return;
   const Pane& top = desk.panes.back();
-  SDL_Surface* surface = SDL_GetWindowSurface(desk.window);
-  const SDL_Point at = surface != nullptr ? Origin(top, surface) : SDL_Point{0, 0};
+  const SDL_Point at = Origin(top);
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -181,6 +249,10 @@ void FrameWindow::Route(SDL_Event& e) {
 }
 
 TSize FrameWindow::Size() const {
+  if (desk.base == this) {
+    const SDL_Rect shown = Shown();
+    return {shown.w, shown.h};
+  }
   int w = 0;
   int h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -205,17 +277,15 @@ bool FrameWindow::Place(const TBitmap& bitmap, int x, int y, const TFieldView& v
                         const std::vector<TRect>* parts) {
   if (bitmap.Empty()) return false;
   const Pane* pane = PaneOf(this);
-  SDL_Surface* surface = pane != nullptr ? pane->surface : SDL_GetWindowSurface(window_);
-  if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_XRGB8888 ||
-      SDL_MUSTLOCK(surface))
-    return false;
+  SDL_Surface* surface = pane != nullptr ? pane->surface : desk.screen;
   // Draws queued before go first, as they would on the desktop.
   SDL_RenderFlush(renderer_);
+  const TSize size = Size();
   const TSurfacePixels pixels{
-      static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {surface->w, surface->h}};
+      static_cast<std::uint32_t*>(surface->pixels), surface->pitch, {size.Width, size.Height}};
   auto toSdl = [](const TRect& r) { return SDL_Rect{r.Left, r.Top, r.Width(), r.Height()}; };
   const TRect whole = view.ToWindow({x, y, x + bitmap.Width(), y + bitmap.Height()});
-  placedRect_ = toSdl(Intersect(whole, {0, 0, surface->w, surface->h}));
+  placedRect_ = toSdl(Intersect(whole, {0, 0, size.Width, size.Height}));
   sent_.clear();
   if (parts == nullptr) {
     const TRect changed = painter_.Paint(bitmap, x, y, nullptr, view, pixels);
@@ -231,7 +301,7 @@ bool FrameWindow::Place(const TBitmap& bitmap, int x, int y, const TFieldView& v
 }
 
 void FrameWindow::PresentPlaced() {
-  if (placed_ && !sent_.empty()) Update();
+  if (placed_ && !sent_.empty()) Update(PaneOf(this) == nullptr ? &sent_ : nullptr);
 }
 
 void FrameWindow::Present() {

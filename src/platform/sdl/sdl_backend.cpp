@@ -18,6 +18,7 @@
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/video_start.h"
+#include "platform/sdl/wait_event.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_service.h"
@@ -326,8 +327,7 @@ class SdlBackend final : public Backend {
   // a joystick is open SDL's own wait polls every millisecond; with a pad
   // plugged in the loop naps in longer steps of its own instead.
   bool WaitForEvent(SDL_Event& e, int wait) {
-    if (!pads_.Any())
-      return wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
+    if (!pads_.Any()) return sdl::WaitEvent(e, wait);
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(wait, 0));
     for (;;) {
       if (SDL_PollEvent(&e) != 0) return true;
