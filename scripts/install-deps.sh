@@ -17,7 +17,11 @@ packages=(
 )
 case ${1:-} in
   windows) packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev) ;;
-  web) packages+=(emscripten node-acorn dpkg-dev) ;;
+  web)
+    packages+=(emscripten node-acorn nodejs chromium dpkg-dev)
+    # npm comes with some builds of Node; Debian ships it as a package of its own.
+    if ! command -v npm > /dev/null; then packages+=(npm); fi
+    ;;
   "") ;;
   *) echo "usage: $0 [windows|web]" >&2; exit 2 ;;
 esac
