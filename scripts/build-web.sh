@@ -16,8 +16,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 prefixes=$(scripts/web-deps.sh)
 options=()
 if command -v ccache > /dev/null; then options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-# The address the About box shows (README.md, "Play in a browser").
-if [ -n "${VANTOR_HOMEPAGE:-}" ]; then options+=(-DVANTOR_HOMEPAGE="$VANTOR_HOMEPAGE"); fi
+# The address the About box shows (README.md, "Play in a browser"); given
+# every time, so a tree configured before keeps no other.
+options+=(-DVANTOR_HOMEPAGE="${VANTOR_HOMEPAGE:-http://localhost:8000/README.md}")
 emcmake cmake -S . -B build-web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
   -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
