@@ -186,6 +186,19 @@ try {
     console.log(`download, gzipped: ${total} bytes`);
     process.exitCode = failed ? 1 : 0;
   } else {
+    // A hidden tab pauses the game; shown again, it goes on.
+    const tabHidden = hidden => page.evaluate(hidden => {
+      Object.defineProperty(document, 'hidden', {value: hidden, configurable: true});
+      Object.defineProperty(document, 'visibilityState',
+                            {value: hidden ? 'hidden' : 'visible', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await tabHidden(true);
+    await sleep(300);
+    if (await moves()) fail('the game goes on in a hidden tab');
+    await tabHidden(false);
+    await waitFor('the game does not go on when the tab is shown again', moves);
+
     // Esc: the menu.
     await page.keyboard.press('Escape');
     await waitFor('no menu bar after Esc', async () => (await bar()).lit > 0);

@@ -61,7 +61,10 @@ struct Desk {
   SDL_Window* window = nullptr;
   // What the canvas shows, composed here: SDL's own window surface has the
   // browser's byte order, not the 0x00RRGGBB that the game's pictures are
-  // copied in. As large as the screen, so the canvas never outgrows it.
+  // copied in. Made once, as the main window's renderer draws into it: as
+  // large as the screen and at least kRoomW x kRoomH, so that a tab made
+  // larger (or zoomed out) still fits; a canvas beyond it shows the field
+  // placed in its top-left part.
   SDL_Surface* screen = nullptr;
   const FrameWindow* base = nullptr;  // the main window
   std::vector<Pane> panes;            // the dialogs, lowest first
@@ -69,6 +72,8 @@ struct Desk {
 };
 
 Desk desk;
+constexpr int kRoomW = 2560;
+constexpr int kRoomH = 1600;
 
 SDL_Window* Canvas() {
   if (desk.window != nullptr) return desk.window;
@@ -80,8 +85,9 @@ SDL_Window* Canvas() {
   desk.window =
       SDL_CreateWindow("Vantor", 0, 0, std::max(w, 1), std::max(h, 1), SDL_WINDOW_RESIZABLE);
   if (desk.window == nullptr) throw std::runtime_error(std::string("window: ") + SDL_GetError());
-  desk.screen = SDL_CreateRGBSurfaceWithFormat(
-      0, std::max({w, screenW, 1}), std::max({h, screenH, 1}), 32, SDL_PIXELFORMAT_XRGB8888);
+  desk.screen =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max({w, screenW, kRoomW}),
+                                     std::max({h, screenH, kRoomH}), 32, SDL_PIXELFORMAT_XRGB8888);
   if (desk.screen == nullptr) throw std::runtime_error(std::string("canvas: ") + SDL_GetError());
   SDL_FillRect(desk.screen, nullptr, 0);
   return desk.window;
