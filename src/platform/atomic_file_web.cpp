@@ -30,7 +30,7 @@ EM_JS(int, vantor_persisted, (const char* path), {
     try {
       return FS.lookupPath(p).node.mount.type === IDBFS ? 1 : 0;
     } catch (e) {
-      if (p === '/' || p === '') return 0;
+      if (p === '/' || p.length === 0) return 0;
       p = p.substring(0, p.lastIndexOf('/')) || '/';
     }
   }
