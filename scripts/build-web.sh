@@ -9,6 +9,7 @@
 # the CMake tree is build-web-cmake/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/install-deps.sh web
 
 # Debian's emscripten runs its tools with the system's Node and needs
 # Debian's acorn, which Node finds here.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: an
 # optimised g++ build with warnings as errors, and a clang build under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then builds the browser
+# version and drives it in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh web
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
@@ -28,17 +29,19 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   -DVANTOR_BENCH=OFF -DVANTOR_WERROR=ON -DCMAKE_CXX_COMPILER=clang++
 
 echo "== browser build, driven in chromium"
+# The libraries for the browser come from a cache kept between runs
+# (scripts/web-deps.sh); built cold they take about 25 minutes here.
 scripts/build-web.sh > /dev/null
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-node tests/web/web_test.mjs build-web build-test/tests/e2e-shots
-# The page's program under Node plays the seeded demo to the same end as
-# the Linux build. (Node's own fetch trips the loader of this emscripten.)
-desktop=$(build-test/vantor --headless --ticks 20000 --seed 7 --demo)
-browser=$(node --no-experimental-fetch build-web/vantor.js --headless --ticks 20000 --seed 7 --demo)
-if [ "$desktop" != "$browser" ]; then
-  echo "the browser build's demo ends elsewhere:"
-  echo "  desktop: $desktop"
-  echo "  browser: $browser"
-  exit 1
+# puppeteer-core at the version the lock file pins, fetched again only when
+# the lock file changes.
+if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.vantor-lock; then
+  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error &&
+    cp package-lock.json node_modules/.vantor-lock)
 fi
-echo "the 20000-tick demo ends alike in both builds"
+node tests/web/web_test.mjs build-web build-test/tests/e2e-shots
+# The page's program under Node plays the seeded demo tick for tick as the
+# Linux build does: cmp names the first line where the traces part.
+# (Node's own fetch trips the loader of this emscripten.)
+cmp <(build-test/vantor --headless --ticks 20000 --seed 7 --demo --trace) \
+  <(node --no-experimental-fetch build-web/vantor.js --headless --ticks 20000 --seed 7 --demo --trace)
+echo "the 20000-tick demo goes alike in both builds"

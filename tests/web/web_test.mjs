@@ -1,6 +1,7 @@
 // The browser version in Debian's chromium, headless, driven through
 // puppeteer-core: the splash, a key closing it, the demo moving, the menu,
-// the Best Players dialog, and a name stored there surviving a reload.
+// the Best Players dialog, and a name stored there and sound switched off
+// surviving a reload.
 // Screenshots of each step go to SHOTS.
 //
 //   node tests/web/web_test.mjs BUILD_WEB SHOTS
@@ -37,12 +38,13 @@ const server = http.createServer((req, res) => {
 await new Promise(done => server.listen(0, '127.0.0.1', done));
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 
+// Each run starts from an empty profile: no Best Players from before.
+const profile = fs.mkdtempSync('/tmp/vantor-chromium-');
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
   headless: true,
   args: ['--no-sandbox', '--window-size=1024,768', '--autoplay-policy=no-user-gesture-required'],
-  // Each run starts from an empty profile: no Best Players from before.
-  userDataDir: fs.mkdtempSync('/tmp/vantor-chromium-'),
+  userDataDir: profile,
 });
 let failed = false;
 const fail = message => {
@@ -101,28 +103,30 @@ try {
     await sleep(400);
     return (await field()).hash !== a.hash;
   };
-  const scoreFile = () => page.evaluate(() => {
+  // The player's files: the Best Players table and the settings.
+  const scorePath = '/home/web_user/.local/share/vantor/Vantor.sav';
+  const settingsPath = '/home/web_user/.config/vantor/vantor.conf';
+  // A file as the game sees it, in memory.
+  const gameFile = file => page.evaluate(file => {
     try {
-      return Module.FS.readFile('/home/web_user/.local/share/vantor/Vantor.sav', {encoding: 'utf8'});
+      return Module.FS.readFile(file, {encoding: 'utf8'});
     } catch (e) {
       return '';
     }
-  });
-
-  // The score file as the browser keeps it, in IndexedDB.
-  const storedFile = () => page.evaluate(() => new Promise(done => {
+  }, file);
+  // A file as the browser keeps it, in IndexedDB.
+  const storedFile = file => page.evaluate(file => new Promise(done => {
     const request = indexedDB.open('/home/web_user');
     request.onerror = () => done('');
     request.onsuccess = () => {
       const db = request.result;
       if (!db.objectStoreNames.contains('FILE_DATA')) return done('');
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(
-          '/home/web_user/.local/share/vantor/Vantor.sav');
+      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
       get.onsuccess = () =>
         done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : '');
       get.onerror = () => done('');
     };
-  }));
+  }), file);
 
   const open = async () => {
     await page.goto(url);
@@ -229,11 +233,20 @@ try {
     await page.keyboard.type('Webtester');
     await page.keyboard.press('Enter');
     await waitFor('the name is not in the browser\'s storage', async () =>
-      (await storedFile()).includes('Webtester='));
+      (await storedFile(scorePath)).includes('Webtester='));
     await sleep(300);
     const stored = await centre(260, 352);
     await shot('4-name-stored');
     await page.keyboard.press('Escape');
+
+    // Sound switched off in the menu is a setting kept as the table is.
+    await page.keyboard.press('Escape');
+    await waitFor('no menu bar for the sound', async () => (await bar()).lit > 0);
+    await page.mouse.click(30, 13);
+    await sleep(300);
+    await page.mouse.click(60, 129);
+    await waitFor('sound off is not in the browser\'s storage', async () =>
+      /^sound *= *off$/m.test(await storedFile(settingsPath)));
 
     // A reload: the table comes back from the browser's storage.
     await open();
@@ -243,10 +256,13 @@ try {
     await waitFor('no menu bar after the reload', async () => (await bar()).lit > 0);
     await page.mouse.click(30, 13);
     await sleep(300);
+    await shot('5-menu-after-reload');
     await page.mouse.click(60, 96);
     await sleep(1000);
-    await shot('5-best-players-after-reload');
-    if (!(await scoreFile()).includes('Webtester=')) fail('the name is gone after a reload');
+    await shot('6-best-players-after-reload');
+    if (!(await gameFile(scorePath)).includes('Webtester=')) fail('the name is gone after a reload');
+    if (!/^sound *= *off$/m.test(await gameFile(settingsPath)))
+      fail('sound is on again after a reload');
     const table = await centre(260, 352);
     // The same rows as right after storing: the table is the same picture
     // but for the name box, which holds the score prompt in both.
@@ -257,6 +273,7 @@ try {
 } finally {
   await browser.close();
   server.close();
+  fs.rmSync(profile, {recursive: true, force: true});
 }
 if (failed) process.exit(1);
 console.log(bench ? 'measured' : `browser test passed; screenshots in ${shots}`);
