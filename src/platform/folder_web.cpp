@@ -26,14 +26,13 @@ void TFolderFile::Close() { handle_ = kClosed; }
 TFolder::~TFolder() = default;
 
 TFolder::TOpened TFolder::Open(const std::string& /*path*/, bool /*create*/, std::string& why) {
-  why = "a browser keeps no folder of files for the game";
+  why = "the browser has no folder for them";
   return TOpened::Refused;
 }
 
 std::string TFolder::PathOf(std::string_view name) const { return std::string(name); }
 std::vector<TFolder::TEntry> TFolder::Files() const { return {}; }
-std::optional<std::string> TFolder::Read(const std::string& /*name*/,
-                                         std::size_t /*limit*/) const {
+std::optional<std::string> TFolder::Read(const std::string& /*name*/, std::size_t /*limit*/) const {
   return std::nullopt;
 }
 TFolderFile TFolder::Create(const std::string& /*name*/, bool& taken, std::string& why) {
