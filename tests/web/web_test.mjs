@@ -247,6 +247,11 @@ try {
     await page.mouse.click(60, 129);
     await waitFor('sound off is not in the browser\'s storage', async () =>
       /^sound *= *off$/m.test(await storedFile(settingsPath)));
+    // F11 switches nothing in a page, so no display choice is kept either.
+    await page.keyboard.press('F11');
+    await sleep(500);
+    if (/^display/m.test(await gameFile(settingsPath))) fail('F11 kept a display choice');
+    await waitFor('the game does not go on after F11', moves);
 
     // A reload: the table comes back from the browser's storage.
     await open();

@@ -17,4 +17,8 @@ void StartVideo();
 // desktop.
 TDisplayMode DisplayModeHere(const TDisplayMode& asked);
 
+// Whether the player may switch between full screen and a window (F11,
+// Alt+Enter): on a desktop, not in a page, where the tab is the screen.
+bool DisplaySwitches();
+
 }  // namespace platform::sdl

@@ -21,4 +21,8 @@ TDisplayMode DisplayModeHere(const TDisplayMode& asked) {
   return mode;
 }
 
+// The browser's own full screen is the player's to choose (F11 there); the
+// game's switch would only save a choice the page cannot honour.
+bool DisplaySwitches() { return false; }
+
 }  // namespace platform::sdl

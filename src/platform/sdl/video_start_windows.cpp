@@ -17,4 +17,6 @@ void StartVideo() {
 
 TDisplayMode DisplayModeHere(const TDisplayMode& asked) { return asked; }
 
+bool DisplaySwitches() { return true; }
+
 }  // namespace platform::sdl
