@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on Debian 12, skipping
 # what is already there. Runs apt through sudo when not root.
-#   scripts/install-deps.sh [windows]
-# `windows` adds what the Windows build and its tests under Wine need.
+#   scripts/install-deps.sh [windows|web]
+# `windows` adds what the Windows build and its tests under Wine need;
+# `web` what the browser build and its tests in Chromium need.
 set -euo pipefail
 
 packages=(
@@ -16,8 +17,13 @@ packages=(
 )
 case ${1:-} in
   windows) packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev) ;;
+  web)
+    packages+=(emscripten node-acorn nodejs chromium dpkg-dev)
+    # npm comes with some builds of Node; Debian ships it as a package of its own.
+    if ! command -v npm > /dev/null; then packages+=(npm); fi
+    ;;
   "") ;;
-  *) echo "usage: $0 [windows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [windows|web]" >&2; exit 2 ;;
 esac
 
 missing=()

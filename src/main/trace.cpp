@@ -4,6 +4,7 @@
 
 #include "game/dtest.h"
 #include "game/entities.h"
+#include "main/shortest_double.h"
 
 namespace app {
 namespace {
@@ -32,9 +33,13 @@ class Json {
   }
   Json& Double(double v) {
     Separate();
+#if defined(__cpp_lib_to_chars)
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
     out_.append(buf, ec == std::errc() ? end : buf);
+#else
+    out_ += ShortestDouble(v);
+#endif
     return *this;
   }
   Json& Str(std::string_view v) {

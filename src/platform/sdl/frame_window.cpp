@@ -60,6 +60,12 @@ void FrameWindow::DestroyParked() {
   parked.clear();
 }
 
+Uint32 FrameWindow::Id() const { return SDL_GetWindowID(window_); }
+
+void FrameWindow::Present() { SDL_RenderPresent(renderer_); }
+
+void FrameWindow::Route(SDL_Event& /*e*/) {}
+
 TSize FrameWindow::Size() const {
   int w = 0;
   int h = 0;

@@ -22,7 +22,7 @@ class FrameWindow {
 
   SDL_Window* Window() const { return window_; }
   SDL_Renderer* Renderer() const { return renderer_; }
-  Uint32 Id() const { return SDL_GetWindowID(window_); }
+  Uint32 Id() const;
   TSize Size() const;
 
   // Copies the bitmap into the texture (0x00RRGGBB is the texture's own format).
@@ -39,7 +39,7 @@ class FrameWindow {
   // Clears to black and draws the texture at (x, y) through the view;
   // Present() shows it.
   void DrawPicture(int x, int y, const TFieldView& view = {});
-  void Present() { SDL_RenderPresent(renderer_); }
+  void Present();
   void Show();
 
   // On Wayland a window destroyed while others live can crash the program
@@ -47,6 +47,12 @@ class FrameWindow {
   // libdecor). There a closed window is only hidden and kept until this is
   // called, as the video system ends.
   static void DestroyParked();
+
+  // Where the system gives the program one window for everything (a web
+  // page's canvas), the windows are parts of it: this hands an event of
+  // that window to the part that takes it, in that part's coordinates.
+  // Elsewhere it leaves the event as it is.
+  static void Route(SDL_Event& e);
 
  private:
   void FillAround(const SDL_Rect& picture);

@@ -7,6 +7,7 @@
 #include "platform/input.h"
 #include "platform/sdl/dialog_place.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/video_start.h"
 
 namespace platform::sdl {
 
@@ -267,7 +268,8 @@ void MainWindow::HandleKeyDown(const SDL_KeyboardEvent& k) {
   }
   if (k.repeat == 0 && (vk == vk::F11 || (vk == vk::Enter && (k.keysym.mod & KMOD_ALT) != 0))) {
     altTap_ = false;
-    return SwitchDisplay();
+    if (DisplaySwitches()) SwitchDisplay();
+    return;
   }
   // The system's close by keyboard; not every desktop gives it to a
   // borderless window.

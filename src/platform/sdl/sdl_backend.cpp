@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/clipboard.h"
 #include "platform/sdl/controllers.h"
 #include "platform/sdl/frame_window.h"
 #include "platform/sdl/loop_timing.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/video_start.h"
+#include "platform/sdl/wait_event.h"
 #include "platform/sdl/x11_errors.h"
 #include "platform/text/font_cache.h"
 #include "platform/text/text_service.h"
@@ -53,7 +55,7 @@ class SdlBackend final : public Backend {
 
  public:
   SdlBackend(const TDisplayMode& mode, std::function<void(bool)> switched)
-      : mode_(mode), switched_(std::move(switched)) {
+      : mode_(sdl::DisplayModeHere(mode)), switched_(std::move(switched)) {
     // Closing the last window is the game's business, not a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The first click on an inactive window still works the menu.
@@ -151,16 +153,9 @@ class SdlBackend final : public Backend {
     RunDialog(box, owner, ModalHost::Place::OverOwner);
   }
 
-  std::string GetClipboardText() override {
-    char* text = SDL_GetClipboardText();
-    std::string out = text != nullptr ? text : "";
-    SDL_free(text);
-    return out;
-  }
+  std::string GetClipboardText() override { return sdl::ReadClipboard(); }
 
-  void SetClipboardText(std::string_view utf8) override {
-    SDL_SetClipboardText(std::string(utf8).c_str());
-  }
+  void SetClipboardText(std::string_view utf8) override { sdl::WriteClipboard(utf8); }
 
   void OpenURL(std::string_view url) override {
     // The address is the build's own, handed over as one argument, never
@@ -249,7 +244,8 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void Dispatch(const SDL_Event& e) {
+  void Dispatch(SDL_Event e) {
+    sdl::FrameWindow::Route(e);
     if (e.type == SDL_QUIT) {
       if (sdl::QuitSignals::Caught() != 0) {
         // Interrupted or terminated: end now, without asking anyone.
@@ -331,8 +327,7 @@ class SdlBackend final : public Backend {
   // a joystick is open SDL's own wait polls every millisecond; with a pad
   // plugged in the loop naps in longer steps of its own instead.
   bool WaitForEvent(SDL_Event& e, int wait) {
-    if (!pads_.Any())
-      return wait < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, wait) != 0;
+    if (!pads_.Any()) return sdl::WaitEvent(e, wait);
     const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(wait, 0));
     for (;;) {
       if (SDL_PollEvent(&e) != 0) return true;

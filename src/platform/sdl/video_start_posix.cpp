@@ -123,4 +123,8 @@ void StartVideo() {
   if (!started) throw EDisplayError(std::move(display), WhyNoVideo());
 }
 
+TDisplayMode DisplayModeHere(const TDisplayMode& asked) { return asked; }
+
+bool DisplaySwitches() { return true; }
+
 }  // namespace platform::sdl

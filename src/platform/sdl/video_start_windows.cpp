@@ -15,4 +15,8 @@ void StartVideo() {
   throw EDisplayError(std::move(named), SDL_GetError());
 }
 
+TDisplayMode DisplayModeHere(const TDisplayMode& asked) { return asked; }
+
+bool DisplaySwitches() { return true; }
+
 }  // namespace platform::sdl

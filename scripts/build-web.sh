@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the game as a web page with Debian's emscripten: build-web/ then
+# holds index.html, vantor.js and vantor.wasm, static files that any web
+# server can serve (python3 -m http.server in build-web/ will do).
+#
+#   scripts/build-web.sh
+#
+# The libraries come from scripts/web-deps.sh (built once, then cached);
+# the CMake tree is build-web-cmake/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh web
+
+# Debian's emscripten runs its tools with the system's Node and needs
+# Debian's acorn, which Node finds here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+prefixes=$(scripts/web-deps.sh)
+options=()
+if command -v ccache > /dev/null; then options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# The address the About box shows (README.md, "Play in a browser"); given
+# every time, so a tree configured before keeps no other.
+options+=(-DVANTOR_HOMEPAGE="${VANTOR_HOMEPAGE:-http://localhost:8000/README.md}")
+emcmake cmake -S . -B build-web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
+  -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
+  "${options[@]}" > /dev/null
+cmake --build build-web-cmake -j "${VANTOR_JOBS:-$(nproc)}"
+
+rm -rf build-web
+mkdir -p build-web
+cp dist/web/index.html build-web-cmake/vantor.js build-web-cmake/vantor.wasm build-web/
+# The About box links to it.
+cp README.md build-web/
+ls -l build-web

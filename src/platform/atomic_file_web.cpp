@@ -1,0 +1,162 @@
+#include <emscripten.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "platform/atomic_file.h"
+#include "platform/fd_posix.h"
+
+// In a browser the files live in memory, and the folders mounted from the
+// browser's storage (IndexedDB) are copied to and from it as a whole. An
+// update brings in what is stored (another tab may have saved since), takes
+// the browser's lock for the file so two tabs never interleave, changes the
+// file in memory and stores it again before it says it is done.
+
+// clang-format off
+// Whether `path` lies in a folder mounted from the browser's storage; the
+// nearest folder of it that exists tells.
+EM_JS(int, vantor_persisted, (const char* path), {
+  if (typeof IDBFS === 'undefined') return 0;
+  let p = UTF8ToString(path);
+  for (;;) {
+    try {
+      return FS.lookupPath(p).node.mount.type === IDBFS ? 1 : 0;
+    } catch (e) {
+      if (p === '/' || p.length === 0) return 0;
+      p = p.substring(0, p.lastIndexOf('/')) || '/';
+    }
+  }
+});
+
+// Copies the stored files into memory (toMemory) or memory to the store;
+// 0 when done.
+EM_ASYNC_JS(int, vantor_sync, (int toMemory), {
+  return await new Promise(done => FS.syncfs(!!toMemory, error => done(error ? 1 : 0)));
+});
+
+// The browser's lock named after the file, waited for at most `waitMs`;
+// 1 when held. Where the browser has no locks (a single page, or Node) there
+// is nobody to share with.
+EM_ASYNC_JS(int, vantor_lock, (const char* path, int waitMs), {
+  if (typeof navigator === 'undefined' || !navigator.locks) return 1;
+  const name = 'vantor:' + UTF8ToString(path);
+  Module.vantorUnlock = Module.vantorUnlock || {};
+  return await new Promise(granted => {
+    navigator.locks
+        .request(name, {signal: AbortSignal.timeout(Math.max(waitMs, 1))},
+                 () => new Promise(release => {
+                   Module.vantorUnlock[name] = release;
+                   granted(1);
+                 }))
+        .catch(() => granted(0));
+  });
+});
+
+EM_JS(void, vantor_unlock, (const char* path), {
+  const name = 'vantor:' + UTF8ToString(path);
+  const release = Module.vantorUnlock && Module.vantorUnlock[name];
+  if (release) {
+    delete Module.vantorUnlock[name];
+    release();
+  }
+});
+// clang-format on
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BrowserLock {
+ public:
+  BrowserLock(const std::string& path, std::chrono::milliseconds wait)
+      : path_(path), held_(vantor_lock(path.c_str(), static_cast<int>(wait.count())) == 1) {}
+  ~BrowserLock() {
+    if (held_) vantor_unlock(path_.c_str());
+  }
+  BrowserLock(const BrowserLock&) = delete;
+  BrowserLock& operator=(const BrowserLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  std::string path_;
+  bool held_;
+};
+
+fs::path FolderOf(const fs::path& file) {
+  return file.parent_path().empty() ? "." : file.parent_path();
+}
+
+// Writes a temporary file beside `target` and renames it over the target,
+// so that a failure midway leaves the old file.
+bool ReplaceFile(const fs::path& target, std::string_view contents) {
+  std::random_device seed;
+  std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed());
+  const std::string temp =
+      (FolderOf(target) / TemporaryName(target.filename().string(), tags())).string();
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+  if (fd.get() < 0) return false;
+  const bool ok = WriteAll(fd.get(), contents);
+  if (!fd.Close() || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
+  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK));
+  if (fd.get() < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return TFileContents::Refused(std::strerror(errno));
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return TFileContents::Refused(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return TFileContents::Refused("it is a folder");
+  if (!S_ISREG(st.st_mode)) return TFileContents::Refused("not a regular file");
+  if (static_cast<std::uintmax_t>(st.st_size) > limit) return TFileContents::TooLarge(limit);
+  TFileContents file;
+  file.State = TFileContents::TState::Read;
+  char buf[65536];
+  while (file.Bytes.size() <= limit) {
+    const ssize_t n = ::read(fd.get(), buf, std::min(sizeof buf, limit + 1 - file.Bytes.size()));
+    if (n < 0) return TFileContents::Refused(std::strerror(errno));
+    if (n == 0) return file;
+    file.Bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  return TFileContents::TooLarge(limit);
+}
+
+bool UpdateFileAtomically(const std::string& path, std::size_t limit,
+                          std::chrono::milliseconds lockWait,
+                          const std::function<std::string(const std::string&)>& change) {
+  const BrowserLock lock(path, lockWait);
+  if (!lock.Held()) return false;
+  // Brought in first: bringing in the store drops what memory holds beyond
+  // it, a folder made a moment before too.
+  const bool persisted = vantor_persisted(path.c_str()) != 0;
+  if (persisted && vantor_sync(1) != 0) return false;
+  std::error_code ec;
+  if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) {
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+  }
+  const TFileContents now = ReadWholeFile(path, limit);
+  // A file that cannot be read must not be replaced by one holding a
+  // single change.
+  if (now.State == TFileContents::TState::Refused) return false;
+  if (!ReplaceFile(path, change(now.Bytes))) return false;
+  return !persisted || vantor_sync(0) == 0;
+}
+
+}  // namespace platform
