@@ -21,9 +21,13 @@ bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$b
 prefix=$(sed -n "s/^WINEPREFIX=\${VANTOR_WINEPREFIX:-\(.*\)}$/\1/p" "$wine_run")
 scores="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Vantor/Vantor.sav"
 rm -rf "$scores" "$(dirname "$scores")/replays"
+wineserver=$(dirname "$(sed -n 's/^wine=//p' "$wine_run")")/wineserver
+# A Wine server still up from runs without a display (the unit tests, the
+# cross check) keeps a desktop that cannot show windows: end it first.
+env WINEPREFIX="$prefix" "$wineserver" -k 2> /dev/null || true
+env WINEPREFIX="$prefix" "$wineserver" -w 2> /dev/null || true
 # Killing the loader leaves the program to Wine's server: end them all, or
 # they hold the test's output open.
-wineserver=$(dirname "$(sed -n 's/^wine=//p' "$wine_run")")/wineserver
 extra_cleanup="env WINEPREFIX=$prefix $wineserver -k"
 
 SDL_AUDIODRIVER=dummy "$wine_run" "$vantor" > "$shots/vantor.log" 2>&1 &
