@@ -31,4 +31,6 @@ mkdir -p build-web
 cp dist/web/index.html build-web-cmake/vantor.js build-web-cmake/vantor.wasm build-web/
 # The About box links to it.
 cp README.md build-web/
+# The tab's icon, the desktop's own.
+cp assets/icons/32.png build-web/icon.png
 ls -l build-web

@@ -56,6 +56,9 @@ class FrameWindow {
 
  private:
   void FillAround(const SDL_Rect& picture);
+  // Place's copying, once each system has found the pixels it shows.
+  void PlaceInto(const TBitmap& bitmap, int x, int y, const TFieldView& view,
+                 const std::vector<TRect>* parts, const TSurfacePixels& pixels);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
