@@ -40,7 +40,7 @@ tests/windows/window_test.sh "$PWD/build-win/wine-run.sh" "$PWD/build-win/vantor
 
 echo "== browser build, driven in chromium"
 # The libraries for the browser come from a cache kept between runs
-# (scripts/web-deps.sh); built cold they take about 25 minutes here.
+# (scripts/web-deps.sh); built cold they take about 3 minutes here.
 scripts/build-web.sh > /dev/null
 # puppeteer-core at the version the lock file pins, fetched again only when
 # the lock file changes.

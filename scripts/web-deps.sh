@@ -48,7 +48,12 @@ build() {
       IFS=';'
       echo "${prefixes[*]}"
     )
-    emcmake cmake -S "$tree" -B "$prefix.build" "${common[@]}" \
+    # What a package's configure checks find under this emscripten, when
+    # known: it then skips them. The same results either way, so the stamp
+    # leaves it out.
+    local seed=() checks=cmake/web/${package#lib}-checks.cmake
+    if [ -f "$checks" ] && grep -qxF "# $emcc_version" "$checks"; then seed=(-C "$PWD/$checks"); fi
+    emcmake cmake "${seed[@]}" -S "$tree" -B "$prefix.build" "${common[@]}" \
       -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$path" "$@" > "$prefix.log" 2>&1 ||
       {
         tail -n 30 "$prefix.log" >&2
