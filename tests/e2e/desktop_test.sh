@@ -5,11 +5,11 @@
 #   tests/e2e/desktop_test.sh VANTOR SHOTS
 set -euo pipefail
 . "$(dirname "$0")/x_session.sh" "$1" "$2" desktop
-openbox --sm-disable > /dev/null 2>&1 &
+openbox --sm-disable > "$shots/openbox.log" 2>&1 &
 wm=$!
 extra_cleanup="kill $wm"
 wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" ||
-  fail "the window manager did not start"
+  fail "the window manager did not start: $(tail -n 3 "$shots/openbox.log")"
 
 start() {
   XDG_DATA_HOME=$data SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$vantor" "$@" \

@@ -23,9 +23,11 @@ export DISPLAY=:$(cat "$data/display")
 export SDL_VIDEODRIVER=x11
 game=
 extra_cleanup=:
+# Every step runs whatever the one before did: a helper that has ended
+# already must not leave the X server running.
 cleanup() {
   [ -n "$game" ] && kill "$game" 2> /dev/null || true
-  $extra_cleanup
+  $extra_cleanup 2> /dev/null || true
   kill "$xvfb" 2> /dev/null || true
   rm -rf "$data"
 }
