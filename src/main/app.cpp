@@ -13,6 +13,7 @@
 #include "main/options.h"
 #include "main/process.h"
 #include "main/quote.h"
+#include "main/recover.h"
 #include "main/replay_recorder.h"
 #include "main/replay_store.h"
 #include "main/replay_window.h"
@@ -43,10 +44,11 @@ int RunWindowed(const Options& o) {
   {
     const std::string settingsFile = DefaultSettingsPath();
     const Settings saved = LoadSettings(settingsFile, std::cerr);
+    // Before the window, which the worker must not share.
+    RecoverInBackground(DefaultReplayFolder());
     std::unique_ptr<platform::Backend> backend =
         platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
     TReplayStore replays(DefaultReplayFolder(), std::cerr);
-    replays.RecoverCrashed();
     TReplayRecorder recorder(*backend, replays);
     SoundChoice sound;
     sound.on = saved.sound.value_or(true);
@@ -55,7 +57,7 @@ int RunWindowed(const Options& o) {
       changed.sound = on;
       Save(settingsFile, changed);
     };
-    RunGame(recorder, o.demo, results::DefaultScoreFilePath(), sound, &recorder);
+    RunGame(recorder, o.demo, results::DefaultScoreFilePath(), sound, &recorder, o.invulnerable);
     signal = backend->QuitSignal();
   }
   return signal != 0 ? EndAsSignalled(signal) : 0;
@@ -114,6 +116,10 @@ int Main(const std::vector<std::string>& args) {
   try {
     if (o->scores) return PrintScores(results::DefaultScoreFilePath(), std::cout, std::cerr);
     if (o->replays) return PrintReplays(DefaultReplayFolder(), std::cout, std::cerr);
+    if (o->recover) {
+      TReplayStore(DefaultReplayFolder(), std::cerr).RecoverCrashed();
+      return 0;
+    }
     if (!o->verifyFile.empty()) return VerifyReplay(o->verifyFile, std::cout, std::cerr);
     if (o->headless && !o->replayFile.empty()) return RunHeadlessReplay(*o, std::cout, std::cerr);
     if (o->headless) return RunHeadless(*o, std::cout, std::cerr);

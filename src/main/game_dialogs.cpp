@@ -11,7 +11,7 @@
 namespace app {
 
 void TGameDialogs::ShowBestPlayers(int score) {
-  results::ShowBestPlayers(*backend_, scoreFile_, score);
+  results::ShowBestPlayers(*backend_, scoreFile_, score, stored_);
 }
 
 void TGameDialogs::ShowAboutBox() { about::ShowAboutBox(*backend_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "game/dtest.h"
@@ -8,11 +9,12 @@
 namespace app {
 
 // The main window's dialogs: the Best Players table over the player's
-// score file, and a fresh About box each time.
+// score file, and a fresh About box each time. `stored` is told the moment
+// the table takes a name.
 class TGameDialogs : public game::TDialogs {
  public:
-  TGameDialogs(platform::Backend& backend, std::string scoreFile)
-      : backend_(&backend), scoreFile_(std::move(scoreFile)) {}
+  TGameDialogs(platform::Backend& backend, std::string scoreFile, std::function<void()> stored = {})
+      : backend_(&backend), scoreFile_(std::move(scoreFile)), stored_(std::move(stored)) {}
 
   void ShowBestPlayers(int score) override;
   void ShowAboutBox() override;
@@ -20,6 +22,7 @@ class TGameDialogs : public game::TDialogs {
  private:
   platform::Backend* backend_;
   std::string scoreFile_;
+  std::function<void()> stored_;
 };
 
 // `vantor --scores`: the table the dialog shows from the menu, best first,

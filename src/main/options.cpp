@@ -60,6 +60,8 @@ const Option kOptions[] = {
      "the speed); with --headless, as fast as it goes"},
     {"--replays", "", &Options::replays, nullptr, "",
      "list the kept replays, best first: date, score, level and file"},
+    {"--recover", "", &Options::recover, nullptr, "",
+     "finish the replays a crash cut off (each start does so by itself)"},
     {"--verify", "", nullptr, SetText<&Options::verifyFile>, "FILE",
      "play a replay again headless; say whether it comes to what it claims"},
     {"--headless", "", &Options::headless, nullptr, "",
@@ -95,6 +97,8 @@ const Rule kRules[] = {
      "--verify FILE takes no other argument"},
     {[](const Options& o, std::size_t n) { return o.replays && n != 1; },
      "--replays takes no other argument"},
+    {[](const Options& o, std::size_t n) { return o.recover && n != 1; },
+     "--recover takes no other argument"},
     {[](const Options& o, std::size_t) {
        return !o.replayFile.empty() && (o.ticks >= 0 || o.seed || !o.keysFile.empty() || o.trace ||
                                         o.demo || o.invulnerable);
@@ -179,7 +183,7 @@ const std::string kUsage =
     "       vantor --scores\n"
     "       vantor --replay FILE [--scale N] [--window | --fullscreen]\n"
     "              [--frames DIR [--frame-every K]]\n"
-    "       vantor --replays\n"
+    "       vantor --replays | --recover\n"
     "       vantor --verify FILE\n"
     "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
     "              [--trace] [--frames DIR [--frame-every K]]\n"

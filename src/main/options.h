@@ -29,6 +29,7 @@ struct Options {
   std::string verifyFile;
   std::string replayFile;
   bool replays = false;
+  bool recover = false;
 };
 
 // Parses the command line; on a bad argument returns nothing and sets `error`.

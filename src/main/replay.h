@@ -25,6 +25,7 @@ namespace app {
 //   0 seed 2876543210            TICK seed VALUE: a reseed of the random generator
 //   12 Space down                TICK KEY down|up, as in a keys file
 //   12 paint                     TICK paint: the window repainted before the tick
+//   # best                       the game's score went into Best Players
 //   ...
 //   end SCORE LEVEL TICKS        what the game came to; nothing follows
 //
@@ -74,6 +75,11 @@ class ReplayError : public std::runtime_error {
       : std::runtime_error(kind + ": " + why), Kind(std::move(kind)) {}
   std::string Kind;
 };
+
+// A comment, which readers pass over, that the recorder writes the moment
+// the Best Players dialog stores the game's score: a game a crash cut off
+// is then still kept as one of the best.
+inline constexpr std::string_view kBestLine = "# best";
 
 // Reads a replay recorded by the game of version `gameVersion`. Throws
 // ReplayError.

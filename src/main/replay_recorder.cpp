@@ -4,9 +4,7 @@
 
 #include "game/globals.h"
 #include "game/random.h"
-#include "platform/atomic_file.h"
 #include "platform/key_codes.h"
-#include "results/score_file.h"
 
 namespace app {
 namespace {
@@ -30,6 +28,7 @@ struct TReplayRecorder::Game {
   int level = 1;
   long long ticks = 0;
   std::size_t bytes = 0;
+  std::size_t paints = 0;
   bool opened = false;
   bool dropped = false;
   bool stored = false;
@@ -64,8 +63,8 @@ class TReplayRecorder::Events : public TEventsProxy {
   TReplayRecorder* recorder_;
 };
 
-TReplayRecorder::TReplayRecorder(platform::Backend& inner, TReplaySink& sink)
-    : TBackendProxy(inner), sink_(&sink) {
+TReplayRecorder::TReplayRecorder(platform::Backend& inner, TReplaySink& sink, std::size_t maxPaints)
+    : TBackendProxy(inner), sink_(&sink), maxPaints_(maxPaints) {
   game::SetReseedHook([this](std::uint32_t value) {
     Reseeded(value);
     return value;
@@ -93,16 +92,17 @@ void TReplayRecorder::Attach(game::TForm1& form) {
   // The table shown from the menu ends with a repaint of the window's own.
   form.N4->OnClick = [this, click = form.N4->OnClick] {
     if (click) click();
-    if (game_ && !game_->ended) game_->writer.Paint(TickOf(*game_));
+    NotePaint(true);
   };
 }
 
 void TReplayRecorder::ScoreStored() {
-  if (ending_) {
-    ending_->stored = true;
-  } else if (game_) {
-    game_->stored = true;
-  }
+  Game* g = ending_ ? ending_.get() : game_.get();
+  if (g == nullptr || g->stored) return;
+  g->stored = true;
+  // On the disk at once: the dialog may stay open long after.
+  g->lines << kBestLine << '\n';
+  Flush(*g);
 }
 
 void TReplayRecorder::OpenMainWindow(platform::WindowEvents& events, platform::TMainMenu& menu,
@@ -237,8 +237,19 @@ void TReplayRecorder::AfterBeat() {
   }
 }
 
-void TReplayRecorder::NotePaint() {
-  if (game_ && !game_->ended && !inBeat_) game_->writer.Paint(TickOf(*game_));
+void TReplayRecorder::NotePaint(bool inMenu) {
+  if (!game_ || game_->ended || (inBeat_ && !inMenu)) return;
+  Game& g = *game_;
+  if (g.paints == maxPaints_) {
+    // No reader takes more: the game's file ends before it, still one that verifies.
+    EndGame();
+    Close(g);
+    ignoredId_ = g.id;
+    game_.reset();
+    return;
+  }
+  ++g.paints;
+  g.writer.Paint(TickOf(g));
 }
 
 void TReplayRecorder::EndGame() {
@@ -296,19 +307,6 @@ void TReplayRecorder::Flush(Game& game) {
   game.lines.str("");
   game.bytes += text.size();
   if (!text.empty()) sink_->Write(text);
-}
-
-void TRecordedDialogs::ShowBestPlayers(int score) {
-  // The dialog writes the file only when the player's name went in.
-  const platform::TFileContents before =
-      platform::ReadWholeFile(scoreFile_, results::kScoreFileLimit);
-  inner_->ShowBestPlayers(score);
-  if (score == 0) return;
-  const platform::TFileContents after =
-      platform::ReadWholeFile(scoreFile_, results::kScoreFileLimit);
-  if (after.State == platform::TFileContents::TState::Read &&
-      (before.State != after.State || before.Bytes != after.Bytes))
-    recorder_->ScoreStored();
 }
 
 }  // namespace app

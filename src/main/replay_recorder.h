@@ -38,7 +38,10 @@ class TReplayRecorder : public TBackendProxy {
   // Games longer than this, in bytes of their file, end there.
   static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
 
-  TReplayRecorder(platform::Backend& inner, TReplaySink& sink);
+  // A game's file ends before its repaint number `maxPaints` + 1, as no
+  // reader takes more.
+  TReplayRecorder(platform::Backend& inner, TReplaySink& sink,
+                  std::size_t maxPaints = Replay::kMaxPaints);
   ~TReplayRecorder() override;
   TReplayRecorder(const TReplayRecorder&) = delete;
   TReplayRecorder& operator=(const TReplayRecorder&) = delete;
@@ -66,7 +69,9 @@ class TReplayRecorder : public TBackendProxy {
   static bool Kept(const Game& game);
   void BeforeBeat();
   void AfterBeat();
-  void NotePaint();
+  // A repaint of the window; `inMenu`: the one the table from the menu
+  // ends with, which may come within a beat.
+  void NotePaint(bool inMenu = false);
   void End(Game& game, const Replay::Result& result);
   void Close(Game& game);
   long long TickOf(const Game& game) const;
@@ -74,6 +79,7 @@ class TReplayRecorder : public TBackendProxy {
   int GameId() const;
 
   TReplaySink* sink_;
+  std::size_t maxPaints_;
   std::unique_ptr<Events> events_;
   game::TForm1* form_ = nullptr;
   long long beats_ = 0;
@@ -82,21 +88,6 @@ class TReplayRecorder : public TBackendProxy {
   int ignoredId_ = -1;         // a demo game's
   std::unique_ptr<Game> game_;
   std::unique_ptr<Game> ending_;  // ended in the beat under way
-};
-
-// The main window's dialogs, telling the recorder when the Best Players
-// dialog stored a score.
-class TRecordedDialogs : public game::TDialogs {
- public:
-  TRecordedDialogs(game::TDialogs& inner, std::string scoreFile, TReplayRecorder& recorder)
-      : inner_(&inner), scoreFile_(std::move(scoreFile)), recorder_(&recorder) {}
-  void ShowBestPlayers(int score) override;
-  void ShowAboutBox() override { inner_->ShowAboutBox(); }
-
- private:
-  game::TDialogs* inner_;
-  std::string scoreFile_;
-  TReplayRecorder* recorder_;
 };
 
 }  // namespace app

@@ -68,62 +68,80 @@ std::vector<Entry> Entries(const platform::TFolder& dir) {
   return out;
 }
 
-// The process a part file names in ".STAMP.PID.part" or ".STAMP.PID-N.part",
-// if it still runs. Recovery comes before this process writes any: one
-// with its number is an older run's whose number came round again, as
-// Windows hands numbers out again at once.
-bool WriterAlive(const std::string& part) {
-  const std::string_view rest = std::string_view(part).substr(19);
-  std::string_view pid = rest.substr(0, rest.size() - kPartSuffix.size());
-  pid = pid.substr(0, pid.find('-'));
-  unsigned long n = 0;
-  if (!AllDigits(pid) || std::from_chars(pid.data(), pid.data() + pid.size(), n).ec != std::errc())
-    return false;
-  return n != platform::CurrentProcessId() && platform::ProcessRuns(n);
+// What a recovery leaves beside the part file it finishes, and what
+// making a locked file leaves, should a crash come in between.
+bool IsDebris(std::string_view name) {
+  return name.size() > 18 && name[0] == '.' && IsStamp(name.substr(1, 17)) &&
+         (name.ends_with(".part.new") || name.ends_with(".part.done") ||
+          name.ends_with(".part.done.new"));
+}
+
+struct Recovered {
+  std::string text;
+  Replay::Result result;
+  bool best = false;  // the game's score went into Best Players
+};
+
+// The line a flush ends with, "# tick N", or a body line "N ...": its tick,
+// with a repaint counted for the tick before its own, which it waits for.
+std::optional<long long> LineTick(const std::string& line) {
+  std::istringstream words(line);
+  long long tick = 0;
+  std::string kind;
+  if (line.starts_with("# tick ")) {
+    words.ignore(7);
+    if (words >> tick) return tick;
+    return std::nullopt;
+  }
+  if (!(words >> tick >> kind)) return std::nullopt;
+  return kind == "paint" ? tick - 1 : tick;
 }
 
 // A game a crash cut off, made whole: its lines up to the last whole one,
-// played again to where they end, and the end line that comes to.
-std::optional<std::string> Completed(std::string text) {
+// played again to where they end, and the end line the play comes to. An
+// end line the file holds already only tells how far to play: the score
+// is always the play's. Should the cut have split the lines of its last
+// tick, the game ends a tick earlier.
+std::optional<Recovered> Completed(std::string text) {
   text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
-  try {
-    // Ended, and only its name was not given.
-    std::istringstream whole(text);
-    ParseReplay(whole, kGameVersion);
-    return text;
-  } catch (const ReplayError& e) {
-    if (e.Kind != "truncated") return std::nullopt;
-  }
+  std::vector<std::string> lines;
   long long last = 0;
+  bool best = false;
   {
-    std::istringstream lines(text);
-    std::string first;
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream words(line);
-      long long tick = 0;
-      std::string kind;
-      // "# tick N": where the game was when the lines were last written.
-      if (line.starts_with("# tick ")) {
-        words.ignore(7);
-        if (words >> tick) last = std::max(last, tick);
-        continue;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("end ")) {
+        long long score = 0, level = 0, ticks = 0;
+        if (std::sscanf(line.c_str(), "end %lld %lld %lld", &score, &level, &ticks) == 3)
+          last = std::max(last, ticks);
+        break;
       }
-      if (!(words >> tick >> kind)) continue;
-      // A repaint waits for its tick; the others came with theirs.
-      last = std::max(last, kind == "paint" ? tick - 1 : tick);
+      if (line == kBestLine) best = true;
+      if (const auto tick = LineTick(line)) last = std::max(last, *tick);
+      lines.push_back(std::move(line));
     }
   }
-  try {
-    std::istringstream in(text + "end 0 1 " + std::to_string(last) + "\n");
-    const Replay replay = ParseReplay(in, kGameVersion);
-    const ReplayRun run = PlayReplay(replay);
-    if (run.result.ticks != last) return std::nullopt;
-    std::ostringstream end;
-    ReplayWriter(end).End(run.result);
-    return text + end.str();
-  } catch (const std::exception&) {
-    return std::nullopt;
+  for (int tries = 0; tries < 2 && last > 0; ++tries, --last) {
+    std::string body;
+    for (const std::string& line : lines) {
+      const auto tick = LineTick(line);
+      // A line of a tick past the end, which a cut may have split.
+      if (tick && !line.starts_with("#") && *tick >= last && tries > 0) continue;
+      body += line + '\n';
+    }
+    try {
+      std::istringstream in(body + "end 0 1 " + std::to_string(last) + "\n");
+      const Replay replay = ParseReplay(in, kGameVersion);
+      const ReplayRun run = PlayReplay(replay);
+      if (run.result.ticks != last || !run.divergence.empty()) continue;
+      std::ostringstream end;
+      ReplayWriter(end).End(run.result);
+      return Recovered{body + end.str(), run.result, best};
+    } catch (const std::exception&) {
+      continue;
+    }
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -191,27 +209,48 @@ bool TReplayStore::OpenFolder() {
 
 void TReplayStore::RecoverCrashed() {
   if (failed_ || !OpenFolder()) return;
+  // A file that still holds its lock is being written, or finished by another run.
+  for (const platform::TFolder::TEntry& file : dir_.Files()) {
+    if (IsDebris(file.name) && dir_.TryLock(file.name).IsOpen()) dir_.Remove(file.name);
+  }
   for (const Entry& e : Entries(dir_)) {
-    if (!e.part || WriterAlive(e.file)) continue;
-    const std::optional<std::string> text = dir_.Read(e.file, kReadLimit);
-    const std::optional<std::string> whole = text ? Completed(*text) : std::nullopt;
-    std::string name;
-    if (whole) {
-      std::istringstream in(*whole);
-      const Replay replay = ParseReplay(in, kGameVersion);
-      std::tm started{};
-      std::sscanf(e.file.c_str() + 1, "%4d-%2d-%2d_%2d%2d%2d", &started.tm_year, &started.tm_mon,
-                  &started.tm_mday, &started.tm_hour, &started.tm_min, &started.tm_sec);
-      started.tm_year -= 1900;
-      started.tm_mon -= 1;
-      name = ReplayFileName(started, replay.claim.score, false);
-      platform::TFolderFile file = dir_.Rewrite(e.file);
-      std::string why;
-      if (!file.IsOpen() || !file.Write(*whole, why)) name.clear();
-    }
-    bool taken = false;
-    std::string why;
-    if (name.empty() || !dir_.Rename(e.file, name, taken, why)) dir_.Remove(e.file);
+    if (!e.part) continue;
+    platform::TFolderFile held = dir_.TryLock(e.file);
+    if (held.IsOpen()) Recover(e.file, held);
+  }
+}
+
+void TReplayStore::Recover(const std::string& part, platform::TFolderFile& held) {
+  const std::optional<std::string> text = dir_.Read(part, kReadLimit);
+  const std::optional<Recovered> whole = text ? Completed(*text) : std::nullopt;
+  if (!whole) {
+    dir_.Remove(part);
+    return;
+  }
+  // Written whole beside it, then put in its place: a crash at any moment
+  // leaves the game in one of the two.
+  const std::string beside = part + ".done";
+  bool taken = false;
+  std::string why;
+  platform::TFolderFile file = dir_.Create(beside, taken, why, true);
+  if (!file.IsOpen() || !file.Write(whole->text, why)) {
+    if (file.IsOpen()) dir_.Remove(beside);
+    return;
+  }
+  file.Sync();
+  held.Close();
+  if (!dir_.Replace(beside, part, why)) {
+    dir_.Remove(beside);
+    return;
+  }
+  std::tm started{};
+  std::sscanf(part.c_str() + 1, "%4d-%2d-%2d_%2d%2d%2d", &started.tm_year, &started.tm_mon,
+              &started.tm_mday, &started.tm_hour, &started.tm_min, &started.tm_sec);
+  started.tm_year -= 1900;
+  started.tm_mon -= 1;
+  for (int copy = 1; copy < 1000; ++copy) {
+    const std::string name = ReplayFileName(started, whole->result.score, whole->best, copy);
+    if (dir_.Rename(part, name, taken, why) || !taken) break;
   }
 }
 
@@ -225,7 +264,7 @@ bool TReplayStore::Open() {
     partName_ = "." + Stamp(started_) + "." + std::to_string(platform::CurrentProcessId()) +
                 (attempt > 0 ? "-" + std::to_string(attempt) : "") + std::string(kPartSuffix);
     bool taken = false;
-    file_ = dir_.Create(partName_, taken, why);
+    file_ = dir_.Create(partName_, taken, why, true);
     if (!file_.IsOpen() && !taken) break;
   }
   if (!file_.IsOpen()) {
@@ -247,7 +286,7 @@ void TReplayStore::Write(std::string_view lines) {
 void TReplayStore::Finish(const Replay::Result& result, bool enteredBestPlayers) {
   if (!file_.IsOpen()) return;
   file_.Sync();
-  file_.Close();
+  // Named while it still holds its lock, so that no recovery takes it first.
   for (int copy = 1; copy < 1000; ++copy) {
     const std::string name = ReplayFileName(started_, result.score, enteredBestPlayers, copy);
     bool taken = false;
@@ -259,13 +298,14 @@ void TReplayStore::Finish(const Replay::Result& result, bool enteredBestPlayers)
       break;
     }
   }
+  file_.Close();
   Prune(kMaxFolderBytes - TReplayRecorder::kMaxFileBytes);
 }
 
 void TReplayStore::Discard() {
   if (!file_.IsOpen()) return;
-  file_.Close();
   dir_.Remove(partName_);
+  file_.Close();
 }
 
 void TReplayStore::Prune(std::uint64_t budget) {

@@ -52,8 +52,8 @@ class TReplayStore : public TReplaySink {
   void Discard() override;
 
   // Finishes the games a crash cut off, as far as their files were
-  // written. It plays them again headless, with the game's globals: only
-  // before the window's game begins.
+  // written, and names each by what playing it again comes to. It plays
+  // them headless on the game's globals: never in the process of a game.
   void RecoverCrashed();
 
   // Removes what the rules no longer keep; `budget` the bytes the kept
@@ -62,6 +62,7 @@ class TReplayStore : public TReplaySink {
 
  private:
   bool OpenFolder();
+  void Recover(const std::string& part, platform::TFolderFile& held);
   void Fail(const std::string& what);
 
   std::string folder_;

@@ -1,17 +1,17 @@
 #include "main/windowed.h"
 
 #include <memory>
-#include <optional>
 
 #include "about/about_box.h"
 #include "game/dtest.h"
+#include "game/globals.h"
 #include "main/game_dialogs.h"
 #include "main/replay_recorder.h"
 
 namespace app {
 
 void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile,
-             const SoundChoice& sound, TReplayRecorder* recorder) {
+             const SoundChoice& sound, TReplayRecorder* recorder, bool invulnerable) {
   // The splash stays with the program until its end.
   auto splash = std::make_unique<about::TAboutBox>(backend);
   about::AboutBox = splash.get();
@@ -26,10 +26,12 @@ void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile
   backend.RunModal(*splash);
   if (backend.QuitSignal() != 0) return;
 
-  TGameDialogs dialogs(backend, scoreFile);
-  std::optional<TRecordedDialogs> recorded;
-  if (recorder != nullptr) recorded.emplace(dialogs, scoreFile, *recorder);
-  game::TForm1 form(backend, recorded ? static_cast<game::TDialogs*>(&*recorded) : &dialogs);
+  TGameDialogs dialogs(backend, scoreFile, [recorder] {
+    if (recorder != nullptr) recorder->ScoreStored();
+  });
+  // Before the window: its first game begins, and is recorded, as it is made.
+  game::Invulnerable = invulnerable;
+  game::TForm1 form(backend, &dialogs);
   if (recorder != nullptr) recorder->Attach(form);
   platform::TMenuItem& option = *form.OptionSound;
   // As the menu would switch it off; at the start there is nothing to resume.

@@ -65,12 +65,17 @@ class TFolder {
   std::optional<std::string> Read(const std::string& name, std::size_t limit) const;
 
   // A new file, made only where nothing has that name: `taken` tells when
-  // something had.
-  TFolderFile Create(const std::string& name, bool& taken, std::string& why);
-  // A plain file that is there, emptied, to be written again.
-  TFolderFile Rewrite(const std::string& name);
+  // something had. `locked`: it holds the lock TryLock asks for from before
+  // it has its name until it is closed, so no one ever sees it unlocked.
+  TFolderFile Create(const std::string& name, bool& taken, std::string& why, bool locked = false);
+  // A plain file that is there, held with its lock while the result is
+  // open; closed when it is missing or another holds the lock. A lock dies
+  // with its process.
+  TFolderFile TryLock(const std::string& name);
   // Gives `from` the name `to` unless something has it: `taken` tells.
   bool Rename(const std::string& from, const std::string& to, bool& taken, std::string& why);
+  // Gives `from` the name `to` in one step, whatever had that name.
+  bool Replace(const std::string& from, const std::string& to, std::string& why);
   bool Remove(const std::string& name);
 
  private:

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,23 +97,47 @@ std::optional<std::string> TFolder::Read(const std::string& name, std::size_t li
   return data;
 }
 
-TFolderFile TFolder::Create(const std::string& name, bool& taken, std::string& why) {
+TFolderFile TFolder::Create(const std::string& name, bool& taken, std::string& why, bool locked) {
   TFolderFile file;
-  const int fd = ::openat(static_cast<int>(handle_), name.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  taken = fd < 0 && errno == EEXIST;
-  if (fd < 0) why = std::strerror(errno);
-  file.handle_ = fd;
+  const int dir = static_cast<int>(handle_);
+  // A locked file is made under a name of its own, locked, then named.
+  const std::string made = locked ? name + ".new" : name;
+  auto make = [&] {
+    return ::openat(dir, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  };
+  int opened = make();
+  if (opened < 0 && locked && errno == EEXIST && TryLock(made).IsOpen()) {
+    // Left by a run that died while it made it.
+    ::unlinkat(dir, made.c_str(), 0);
+    opened = make();
+  }
+  taken = opened < 0 && errno == EEXIST;
+  if (opened < 0) {
+    why = std::strerror(errno);
+    return file;
+  }
+  Fd fd(opened);
+  if (locked) {
+    const bool named = ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 &&
+                       ::renameat2(dir, made.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0;
+    if (!named) {
+      taken = errno == EEXIST;
+      why = std::strerror(errno);
+      ::unlinkat(dir, made.c_str(), 0);
+      return file;
+    }
+  }
+  file.handle_ = fd.release();
   return file;
 }
 
-TFolderFile TFolder::Rewrite(const std::string& name) {
+TFolderFile TFolder::TryLock(const std::string& name) {
   TFolderFile file;
   Fd fd(::openat(static_cast<int>(handle_), name.c_str(),
-                 O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+                 O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
   struct stat st {};
   if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::ftruncate(fd.get(), 0) == 0)
+      ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
     file.handle_ = fd.release();
   return file;
 }
@@ -124,6 +149,13 @@ bool TFolder::Rename(const std::string& from, const std::string& to, bool& taken
   taken = !done && errno == EEXIST;
   if (!done) why = std::strerror(errno);
   return done;
+}
+
+bool TFolder::Replace(const std::string& from, const std::string& to, std::string& why) {
+  const int dir = static_cast<int>(handle_);
+  if (::renameat(dir, from.c_str(), dir, to.c_str()) == 0) return true;
+  why = std::strerror(errno);
+  return false;
 }
 
 bool TFolder::Remove(const std::string& name) {

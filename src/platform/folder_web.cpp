@@ -26,15 +26,20 @@ std::vector<TFolder::TEntry> TFolder::Files() const { return {}; }
 std::optional<std::string> TFolder::Read(const std::string& /*name*/, std::size_t /*limit*/) const {
   return std::nullopt;
 }
-TFolderFile TFolder::Create(const std::string& /*name*/, bool& taken, std::string& why) {
+TFolderFile TFolder::Create(const std::string& /*name*/, bool& taken, std::string& why,
+                            bool /*locked*/) {
   taken = false;
   why = "not open";
   return {};
 }
-TFolderFile TFolder::Rewrite(const std::string& /*name*/) { return {}; }
+TFolderFile TFolder::TryLock(const std::string& /*name*/) { return {}; }
 bool TFolder::Rename(const std::string& /*from*/, const std::string& /*to*/, bool& taken,
                      std::string& why) {
   taken = false;
+  why = "not open";
+  return false;
+}
+bool TFolder::Replace(const std::string& /*from*/, const std::string& /*to*/, std::string& why) {
   why = "not open";
   return false;
 }

@@ -120,31 +120,64 @@ std::optional<std::string> TFolder::Read(const std::string& name, std::size_t li
   return data;
 }
 
-TFolderFile TFolder::Create(const std::string& name, bool& taken, std::string& why) {
+namespace {
+
+// The lock covers one byte far past any end, so that it bars no reads.
+bool LockFar(HANDLE h) {
+  OVERLAPPED at{};
+  at.OffsetHigh = 0x3fffffff;
+  return ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+}
+
+}  // namespace
+
+TFolderFile TFolder::Create(const std::string& name, bool& taken, std::string& why, bool locked) {
   TFolderFile file;
+  // A locked file is made under a name of its own, locked, then named.
+  const std::wstring made = Wide(PathOf(locked ? name + ".new" : name));
   // CREATE_NEW fails on any name that is there; a dangling link is not
   // followed to make what it leads to.
-  const HANDLE h = ::CreateFileW(Wide(PathOf(name)).c_str(), GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+  auto make = [&] {
+    return ::CreateFileW(made.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  };
+  auto exists = [](DWORD error) {
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+  };
+  HANDLE opened = make();
+  DWORD error = opened != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
+  if (opened == INVALID_HANDLE_VALUE && locked && exists(error) &&
+      TryLock(name + ".new").IsOpen()) {
+    // Left by a run that died while it made it.
+    ::DeleteFileW(made.c_str());
+    opened = make();
+    error = opened != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
+  }
+  Handle h(opened);
+  taken = !h.valid() && exists(error);
+  if (!h.valid()) {
     why = ErrorWords(error);
     return file;
   }
-  taken = false;
-  file.handle_ = AsNumber(h);
+  if (locked) {
+    const bool named =
+        LockFar(h.get()) && ::MoveFileExW(made.c_str(), Wide(PathOf(name)).c_str(), 0);
+    if (!named) {
+      error = ::GetLastError();
+      taken = exists(error);
+      why = ErrorWords(error);
+      ::DeleteFileW(made.c_str());
+      return file;
+    }
+  }
+  file.handle_ = AsNumber(h.release());
   return file;
 }
 
-TFolderFile TFolder::Rewrite(const std::string& name) {
+TFolderFile TFolder::TryLock(const std::string& name) {
   TFolderFile file;
-  Handle h = OpenPlain(Wide(PathOf(name)), GENERIC_WRITE);
-  LARGE_INTEGER start{};
-  if (h.valid() && ::SetFilePointerEx(h.get(), start, nullptr, FILE_BEGIN) &&
-      ::SetEndOfFile(h.get()))
-    file.handle_ = AsNumber(h.release());
+  Handle h = OpenPlain(Wide(PathOf(name)), GENERIC_READ);
+  if (h.valid() && LockFar(h.get())) file.handle_ = AsNumber(h.release());
   return file;
 }
 
@@ -158,6 +191,14 @@ bool TFolder::Rename(const std::string& from, const std::string& to, bool& taken
   const DWORD error = ::GetLastError();
   taken = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
   why = ErrorWords(error);
+  return false;
+}
+
+bool TFolder::Replace(const std::string& from, const std::string& to, std::string& why) {
+  if (::MoveFileExW(Wide(PathOf(from)).c_str(), Wide(PathOf(to)).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  why = ErrorWords(::GetLastError());
   return false;
 }
 

@@ -178,6 +178,7 @@ bool TfdResult::StoreName() {
     return false;
   }
   refusal_.clear();
+  if (OnStored) OnStored();
   return true;
 }
 
@@ -303,9 +304,11 @@ void TfdResult::Paint(platform::TBitmap& client) {
   Edit1.PaintList(client, painter);
 }
 
-void ShowBestPlayers(platform::Backend& backend, const std::string& scoreFile, int Score) {
+void ShowBestPlayers(platform::Backend& backend, const std::string& scoreFile, int Score,
+                     std::function<void()> stored) {
   auto fdResult = std::make_unique<TfdResult>(&backend, scoreFile);
   fdResult->PendingScore = Score;
+  fdResult->OnStored = std::move(stored);
   fdResult->Ranking = std::make_unique<TSizeList>();
   fdResult->FillTable();
   fdResult->FocusFirstControl();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,8 @@ class TfdResult : public platform::ModalWindow {
 
   int PendingScore = 0;
   std::unique_ptr<TSizeList> Ranking;
+  // Told each time a name went into the file, as it goes in.
+  std::function<void()> OnStored;
   int QualifyingRow = -1;
 
   platform::TImage Image1;
@@ -98,7 +101,9 @@ class TfdResult : public platform::ModalWindow {
   bool textInput_ = false;
 };
 
-// Opens the dialog for `Score` (0: the table only) and returns when it closes.
-void ShowBestPlayers(platform::Backend& backend, const std::string& scoreFile, int Score);
+// Opens the dialog for `Score` (0: the table only) and returns when it
+// closes; `stored` is told the moment a name goes into the file.
+void ShowBestPlayers(platform::Backend& backend, const std::string& scoreFile, int Score,
+                     std::function<void()> stored = {});
 
 }  // namespace results

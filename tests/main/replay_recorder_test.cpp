@@ -65,8 +65,8 @@ class StoringDialogs : public game::TDialogs {
 // The window as the player has it, on the headless backend: the timer's
 // beats while it runs, the system's repaints, keys, and the menu.
 struct Window {
-  Window(std::uint64_t seed, MemorySink& sink)
-      : globals(seed), recorder(backend, sink), dialogs(recorder) {
+  Window(std::uint64_t seed, MemorySink& sink, std::size_t maxPaints = app::Replay::kMaxPaints)
+      : globals(seed), recorder(backend, sink, maxPaints), dialogs(recorder) {
     form.emplace(recorder, &dialogs);
     recorder.Attach(*form);
   }
@@ -170,40 +170,58 @@ TEST(ReplayRecorderTest, DemoGamesAndGamesNeverPlayedAreNotKept) {
   ExpectReplaysExactly(sink.games[0].text);
 }
 
-// The Best Players dialog as the player answers it: a name given, which
-// writes the score file, or the dialog closed.
+TEST(ReplayRecorderTest, AGameRepaintedMoreThanAReaderTakesEndsBeforeThatRepaint) {
+  MemorySink sink;
+  Window w(6, sink, 5);
+  w.Beats(40);
+  w.Repaint(3);
+  w.Beats(10);
+  w.Repaint(3);  // the sixth is one too many
+  w.Beats(10);
+  ASSERT_GE(sink.games.size(), 1u);
+  ASSERT_TRUE(sink.games[0].finished);
+  const app::Replay replay = Parse(sink.games[0].text);
+  EXPECT_EQ(replay.paints.size(), 5u);
+  EXPECT_EQ(replay.claim.ticks, 50);
+  ExpectReplaysExactly(sink.games[0].text);
+}
+
+// The Best Players dialog as the player answers it: a name given, which it
+// tells as it stores it, or the dialog closed. It stays open a while after.
 class AnsweringDialogs : public game::TDialogs {
  public:
-  explicit AnsweringDialogs(fs::path file) : file_(std::move(file)) {}
-  void ShowBestPlayers(int score) override {
-    if (enters) std::ofstream(file_, std::ios::app) << "[USES]\nace=" << score << '\n';
+  AnsweringDialogs(app::TReplayRecorder& recorder, MemorySink& sink)
+      : recorder_(&recorder), sink_(&sink) {}
+  void ShowBestPlayers(int) override {
+    if (enters) recorder_->ScoreStored();
+    // Still open: a crash now must not lose that the game is among the best.
+    onDiskWhileOpen = sink_->games.back().text.find("\n# best\n") != std::string::npos;
   }
   void ShowAboutBox() override {}
   bool enters = false;
+  bool onDiskWhileOpen = false;
 
  private:
-  fs::path file_;
+  app::TReplayRecorder* recorder_;
+  MemorySink* sink_;
 };
 
-TEST(ReplayRecorderTest, AGameIsMarkedBestWhenItsScoreWentIntoTheTable) {
-  const fs::path scores =
-      fs::temp_directory_path() /
-      ("vantor_scores_" + std::to_string(platform::CurrentProcessId()) + ".sav");
+TEST(ReplayRecorderTest, AGameIsMarkedBestTheMomentItsScoreGoesIntoTheTable) {
   MemorySink sink;
   for (const bool enters : {true, false}) {
     std::optional<Window> window;
     Window& w = window.emplace(4, sink);
-    AnsweringDialogs answers(scores);
+    AnsweringDialogs answers(w.recorder, sink);
     answers.enters = enters;
-    app::TRecordedDialogs dialogs(answers, scores.string(), w.recorder);
     w.Beats(50);
     w.recorder.EndGame();  // as New Game and Exit end it, then offer the score
-    dialogs.ShowBestPlayers(120);
+    answers.ShowBestPlayers(120);
+    EXPECT_EQ(answers.onDiskWhileOpen, enters);
     window.reset();
     ASSERT_TRUE(sink.games.back().finished);
     EXPECT_EQ(sink.games.back().best, enters);
+    ExpectReplaysExactly(sink.games.back().text);
   }
-  fs::remove(scores);
 }
 
 TEST_F(ReplayStoreTest, NamesTellDateTimeScoreAndBest) {
@@ -292,15 +310,50 @@ TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
   EXPECT_EQ(files[0], "2026-12-17_090503_" + std::to_string(whole.claim.score) + ".replay");
   EXPECT_EQ(Parse(Contents(files[0])).claim, whole.claim);
 
-  // One whole but for its name keeps its end line. Its writer had this
-  // process's number: Windows gives numbers out again at once.
+  // One whole but for its name: its end line's claim is not believed, and
+  // the line the dialog's store left keeps it among the best.
   fs::remove(dir / files[0]);
-  std::ofstream(dir /
-                (".2026-12-18_100000." + std::to_string(platform::CurrentProcessId()) + ".part"))
-      << Text(whole);
+  std::string claimed = Text(whole);
+  claimed.insert(claimed.rfind("end "), std::string(app::kBestLine) + "\n");
+  claimed.replace(claimed.rfind("end "), std::string::npos,
+                  "end 999999 20 " + std::to_string(whole.claim.ticks) + "\n");
+  std::ofstream(dir / ".2026-12-18_100000.4194999.part") << claimed;
   store.RecoverCrashed();
   EXPECT_EQ(Files(), std::vector<std::string>{"2026-12-18_100000_" +
-                                              std::to_string(whole.claim.score) + ".replay"});
+                                              std::to_string(whole.claim.score) + "_best.replay"});
+  ExpectReplaysExactly(Contents(Files()[0]));
+}
+
+TEST_F(ReplayStoreTest, OnlyFilesWhoseLockNoOneHoldsAreFinished) {
+  std::string text;
+  {
+    MemorySink sink;
+    Window w(5, sink);
+    w.Beats(300);
+    w.recorder.EndGame();
+    text = sink.games[0].text;
+  }
+  const int score = Parse(text).claim.score;
+  // A game being written, one cut off whose writer's number a running
+  // process has now (1 always runs), and what a recovery cut off left.
+  app::TReplayStore writer(dir.string(), err, [this] { return clock; });
+  ASSERT_TRUE(writer.Open());
+  writer.Write(text.substr(0, text.find("1 ")));
+  std::ofstream(dir / ".2026-12-17_090503.1.part") << text;
+  std::ofstream(dir / ".2026-12-17_090503.1.part.done") << text.substr(0, 20);
+  std::ofstream(dir / ".2026-12-17_090504.1.part.new") << "";
+
+  app::TReplayStore other(dir.string(), err);
+  other.RecoverCrashed();
+  const std::tm t = platform::LocalTime(clock);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H%M%S", &t);
+  const std::string writing =
+      "." + std::string(stamp) + "." + std::to_string(platform::CurrentProcessId()) + ".part";
+  EXPECT_EQ(Files(), (std::vector<std::string>{
+                         writing, "2026-12-17_090503_" + std::to_string(score) + ".replay"}));
+  writer.Discard();
+  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

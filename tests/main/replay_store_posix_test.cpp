@@ -47,15 +47,4 @@ TEST_F(ReplayStoreTest, LinksPlantedInTheFolderAreNeitherFollowedNorRemoved) {
   fs::remove_all(outside);
 }
 
-TEST_F(ReplayStoreTest, APartFileOfAWriterStillRunningIsLeftAlone) {
-  // Process 1 always runs; "-2" is a second try at a name that was taken.
-  fs::create_directories(dir);
-  for (const char* name : {".2026-12-17_090503.1.part", ".2026-12-17_090503.1-2.part"})
-    std::ofstream(dir / name) << "vantor-replay 2\n";
-  app::TReplayStore store(dir.string(), err);
-  store.RecoverCrashed();
-  EXPECT_EQ(Files(),
-            (std::vector<std::string>{".2026-12-17_090503.1-2.part", ".2026-12-17_090503.1.part"}));
-}
-
 }  // namespace

@@ -129,7 +129,11 @@ TEST_F(BestPlayersTest, ScoreTyingTheTenthRowReachesTheTable) {
 
 TEST_F(BestPlayersTest, EnterStoresNoNameThenTheBoxShowsThePrompt) {
   TfdResult& d = Open(120);
+  // Told as the name goes in, while the dialog stays open; once.
+  std::vector<std::string> told;
+  d.OnStored = [&] { told.push_back(FileBytes()); };
   Key(vk::Enter);
+  EXPECT_EQ(told, std::vector<std::string>{"[USES]\nNo name=120\n"});
   EXPECT_EQ(FileBytes(), "[USES]\nNo name=120\n");
   EXPECT_FALSE(d.Closed());
   EXPECT_EQ(d.PendingScore, 0);
@@ -142,6 +146,7 @@ TEST_F(BestPlayersTest, EnterStoresNoNameThenTheBoxShowsThePrompt) {
   ClickOk();
   EXPECT_TRUE(d.Closed());
   EXPECT_EQ(FileBytes(), "[USES]\nNo name=120\n");
+  EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(BestPlayersTest, DoubleClickStoresLikeEnter) {

@@ -1,0 +1,8 @@
+#include "main/recover.h"
+
+namespace app {
+
+// A page keeps no replays (folder_web.cpp): nothing is ever cut off.
+void RecoverInBackground(const std::string& /*folder*/) {}
+
+}  // namespace app
