@@ -239,7 +239,8 @@ std::string VerdictLine(const Replay::Result& result, const Replay::Result& clai
 
 std::optional<Replay> LoadReplay(const std::string& file, std::ostream& err) {
   try {
-    std::istringstream text(ReadInputFile(file, kMaxKeysFile));
+    // A pipe no one writes to would wait for good; a replay is a file.
+    std::istringstream text(ReadInputFile(file, kMaxKeysFile, false));
     return ParseReplay(text, kGameVersion);
   } catch (const std::runtime_error& e) {
     err << "vantor: replay " << Quoted(file) << ": " << e.what() << '\n';

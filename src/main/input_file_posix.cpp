@@ -18,8 +18,9 @@ std::string TooLarge(std::size_t limit) {
 }
 
 // Only files whose reading ends by itself: no folders, no devices.
-void CheckKind(const struct stat& st, std::size_t limit) {
+void CheckKind(const struct stat& st, std::size_t limit, bool pipes) {
   if (S_ISDIR(st.st_mode)) Fail("is a folder, not a file");
+  if (S_ISFIFO(st.st_mode) && !pipes) Fail("is a pipe, not a file");
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) Fail("is not a regular file or a pipe");
   if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > limit)
     Fail(TooLarge(limit));
@@ -42,20 +43,22 @@ class Fd {
 
 }  // namespace
 
-std::string ReadInputFile(const std::string& path, std::size_t limit) {
+std::string ReadInputFile(const std::string& path, std::size_t limit, bool pipes) {
   const bool stdinPath = path == "-";
   if (!stdinPath) {
     // Look before opening: opening a device may already do something.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) Fail(std::strerror(errno));
-    CheckKind(st, limit);
+    CheckKind(st, limit, pipes);
   }
   const int raw = stdinPath ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (raw < 0) Fail(std::string("cannot open: ") + std::strerror(errno));
   const Fd fd(raw, !stdinPath);
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) Fail(std::strerror(errno));
-  CheckKind(st, limit);  // what was opened, which may have been swapped since
+  // What was opened, which may have been swapped since; standard input is
+  // the caller's own.
+  CheckKind(st, limit, pipes || stdinPath);
 
   std::string data;
   char buf[65536];

@@ -31,9 +31,12 @@ class Handle {
 
 // Only files whose reading ends by itself: disk files and pipes, no
 // consoles or devices.
-void CheckKind(HANDLE h, std::size_t limit) {
+void CheckKind(HANDLE h, std::size_t limit, bool pipes) {
   const DWORD type = ::GetFileType(h);
-  if (type == FILE_TYPE_PIPE) return;
+  if (type == FILE_TYPE_PIPE) {
+    if (!pipes) Fail("is a pipe, not a file");
+    return;
+  }
   if (type != FILE_TYPE_DISK) Fail("is not a regular file or a pipe");
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(h, &size)) Fail(platform::ErrorWords(::GetLastError()));
@@ -42,7 +45,7 @@ void CheckKind(HANDLE h, std::size_t limit) {
 
 }  // namespace
 
-std::string ReadInputFile(const std::string& path, std::size_t limit) {
+std::string ReadInputFile(const std::string& path, std::size_t limit, bool pipes) {
   const bool stdinPath = path == "-";
   HANDLE raw = INVALID_HANDLE_VALUE;
   if (stdinPath) {
@@ -59,7 +62,9 @@ std::string ReadInputFile(const std::string& path, std::size_t limit) {
     if (raw == INVALID_HANDLE_VALUE) Fail("cannot open: " + platform::ErrorWords(::GetLastError()));
   }
   const Handle h(raw, !stdinPath);
-  CheckKind(h.get(), limit);  // what was opened, which may have been swapped since
+  // What was opened, which may have been swapped since; standard input is
+  // the caller's own.
+  CheckKind(h.get(), limit, pipes || stdinPath);
 
   std::string data;
   char buf[65536];

@@ -64,9 +64,22 @@ std::string KeyName(int code) {
   return std::string(3 - std::min<std::size_t>(digits.size(), 3), '0') + digits;
 }
 
+bool ScriptReader::NextLine(std::string& line) {
+  if (rest_.empty()) {
+    if (!std::getline(*in_, rest_)) return false;
+    rest_ += '\n';
+  }
+  // Lines may end in CR LF, LF or CR alone, as editors of every system write them.
+  const std::size_t cut = rest_.find_first_of("\r\n");
+  line.assign(rest_, 0, cut);
+  const bool crlf = rest_[cut] == '\r' && cut + 1 < rest_.size() && rest_[cut + 1] == '\n';
+  rest_.erase(0, cut + (crlf ? 2 : 1));
+  return true;
+}
+
 bool ScriptReader::Next(std::vector<std::string>& words) {
   std::string line;
-  while (std::getline(*in_, line)) {
+  while (NextLine(line)) {
     ++lineNo_;
     words.clear();
     std::istringstream split(line);

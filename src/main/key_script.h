@@ -29,7 +29,10 @@ class ScriptReader {
   KeyEvent Key(const std::vector<std::string>& words) const;
 
  private:
+  bool NextLine(std::string& line);
+
   std::istream* in_;
+  std::string rest_;  // of the stream's line, after a CR that ended a line
   long long lineNo_ = 0;
 };
 

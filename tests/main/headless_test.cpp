@@ -364,6 +364,10 @@ TEST_F(RunnerTest, BadInputGetsOneClearLineAndAStatus) {
       {"$V --headless --ticks 3 --keys big.keys", 2, "larger than 16 MB"},
       {"$V --headless --ticks 3 --keys - </dev/zero", 2, "not a regular file"},
       {"yes '1 Space down' | $V --headless --ticks 3 --keys -", 2, "larger than 16 MB"},
+      // A replay is a file: a pipe no one writes to would wait for good.
+      {"mkfifo r1 && $V --verify r1", 2, "replay 'r1': is a pipe, not a file"},
+      {"mkfifo r2 && $V --headless --replay r2", 2, "is a pipe, not a file"},
+      {"mkfifo r3 && $V --replay r3", 2, "is a pipe, not a file"},
       // Values checked where they are parsed.
       {"$V --headless --ticks 3 --keys ''", 2, "empty"},
       {"$V --headless --ticks 3 --frames ''", 2, "empty"},

@@ -82,6 +82,21 @@ TEST_F(ReplayFileTest, ARecordedGameVerifiesAndATamperedOneDoesNot) {
   EXPECT_EQ(Verify(Text(keyless)), 1);
 }
 
+TEST_F(ReplayFileTest, LinesEndingInCrLfOrCrAloneReadAsTheirLines) {
+  const app::Replay replay = Record(kTurnAndShoot, 300, 3);
+  const std::string text = Text(replay);
+  for (const char* end : {"\r\n", "\r"}) {
+    std::string converted;
+    for (const char c : text) converted += c == '\n' ? std::string(end) : std::string(1, c);
+    EXPECT_EQ(Verify(converted), 0) << err.str();
+    EXPECT_EQ(out.str(), std::to_string(replay.claim.score) + " " +
+                             std::to_string(replay.claim.level) + " 300 matches the file\n");
+  }
+  // Where the lines are counted, a CR alone counts as a line's end.
+  EXPECT_EQ(Verify("vantor-replay 2\rgame 0.0.1\r"), 2);
+  EXPECT_NE(err.str().find("recorded by vantor '0.0.1'"), std::string::npos) << err.str();
+}
+
 TEST_F(ReplayFileTest, AGameThatEndsEarlierThanClaimedStopsThere) {
   // A ship that only fires loses all five before tick 6000 with this seed.
   app::Replay replay = Record("5 Space down\n", 6000, 1);
