@@ -74,8 +74,8 @@ class SdlBackend final : public Backend {
     // by libdecor where the compositor has none of its own, the window's
     // full-screen request was lost (a panel stayed over the menu bar).
     if (!mode.Windowed) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
-    sdl::StartVideo();
     sdl::TolerateLateWakeups();
+    sdl::StartVideo();
     signals_ = std::make_unique<sdl::QuitSignals>();
     // The sound device starts once the first frame is on the screen.
     audio_.DeferOpening();

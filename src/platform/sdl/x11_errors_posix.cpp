@@ -5,8 +5,6 @@
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
-#include <string_view>
-
 namespace platform::sdl {
 namespace {
 
@@ -23,18 +21,13 @@ int OnXError(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void TolerateLateWakeups() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::string_view(driver) != "x11") return;
-  // Xlib is SDL's to load; look it up rather than link it a second time.
-  void* symbol = dlsym(RTLD_DEFAULT, "XSetErrorHandler");
-  if (symbol == nullptr) {
-    // Loaded privately by SDL: reach the copy already in memory.
-    if (void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD); xlib != nullptr)
-      symbol = dlsym(xlib, "XSetErrorHandler");
-  }
-  auto set = reinterpret_cast<SetErrorHandler>(symbol);
-  if (set == nullptr || gPrevious != nullptr) return;
-  gPrevious = set(OnXError);
+  const char* display = SDL_getenv("DISPLAY");
+  if (display == nullptr || *display == '\0' || gPrevious != nullptr) return;
+  // SDL loads this same copy; it stays loaded for the handler's sake.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  if (xlib == nullptr) return;
+  auto set = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+  if (set != nullptr) gPrevious = set(OnXError);
 }
 
 }  // namespace platform::sdl
