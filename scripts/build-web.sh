@@ -28,7 +28,11 @@ cmake --build build-web-cmake -j "${VANTOR_JOBS:-$(nproc)}"
 
 rm -rf build-web
 mkdir -p build-web
-cp dist/web/index.html build-web-cmake/vantor.js build-web-cmake/vantor.wasm build-web/
+cp build-web-cmake/vantor.js build-web-cmake/vantor.wasm build-web/
+# The page's loading bar needs the game's size where a server compresses it.
+sed "s/name=\"vantor-wasm-bytes\" content=\"0\"/name=\"vantor-wasm-bytes\" content=\"$(stat -c %s build-web/vantor.wasm)\"/" \
+  dist/web/index.html > build-web/index.html
+grep -q "vantor-wasm-bytes\" content=\"[1-9]" build-web/index.html
 # The About box links to it.
 cp README.md build-web/
 # The tab's icon, the desktop's own.
