@@ -8,7 +8,7 @@ import {pageTools, scorePath, settingsPath, sleep} from './page_tools.mjs';
 
 export async function pageFaults({browser, url, site, shots, fail}) {
   const base = new URL(url).origin;
-  const cases = {storageRefuses, damagedRecord, cannotLoad, loadingShown, browserKeys};
+  const cases = {storageRefuses, damagedRecord, cannotLoad, loadingShown, browserKeys, readmeLink};
   for (const [name, run] of Object.entries(cases)) {
     const context = await browser.createBrowserContext();
     const errors = [];
