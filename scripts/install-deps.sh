@@ -18,7 +18,7 @@ packages=(
 case ${1:-} in
   windows) packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev) ;;
   web)
-    packages+=(emscripten node-acorn nodejs chromium dpkg-dev)
+    packages+=(emscripten node-acorn nodejs chromium dpkg-dev cmark-gfm)
     # npm comes with some builds of Node; Debian ships it as a package of its own.
     if ! command -v npm > /dev/null; then packages+=(npm); fi
     ;;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/browser_storage.h"
 #include "platform/fd_posix.h"
 
 // In a browser the files live in memory, and the folders mounted from the
@@ -21,27 +22,6 @@
 // file in memory and stores it again before it says it is done.
 
 // clang-format off
-// Whether `path` lies in a folder mounted from the browser's storage; the
-// nearest folder of it that exists tells.
-EM_JS(int, vantor_persisted, (const char* path), {
-  if (typeof IDBFS === 'undefined') return 0;
-  let p = UTF8ToString(path);
-  for (;;) {
-    try {
-      return FS.lookupPath(p).node.mount.type === IDBFS ? 1 : 0;
-    } catch (e) {
-      if (p === '/' || p.length === 0) return 0;
-      p = p.substring(0, p.lastIndexOf('/')) || '/';
-    }
-  }
-});
-
-// Copies the stored files into memory (toMemory) or memory to the store;
-// 0 when done.
-EM_ASYNC_JS(int, vantor_sync, (int toMemory), {
-  return await new Promise(done => FS.syncfs(!!toMemory, error => done(error ? 1 : 0)));
-});
-
 // The browser's lock named after the file, waited for at most `waitMs`;
 // 1 when held. Where the browser has no locks (a single page, or Node) there
 // is nobody to share with.
@@ -121,8 +101,8 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
   if (!lock.Held()) return false;
   // Brought in first: bringing in the store drops what memory holds beyond
   // it, a folder made a moment before too.
-  const bool persisted = vantor_persisted(path.c_str()) != 0;
-  if (persisted && vantor_sync(1) != 0) return false;
+  const bool persisted = InBrowserStorage(path);
+  if (persisted && !BringInBrowserStorage()) return false;
   std::error_code ec;
   if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) {
     fs::create_directories(folder, ec);
@@ -133,7 +113,15 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
   // single change.
   if (now.State == TFileContents::TState::Refused) return false;
   if (!ReplaceFile(path, change(now.Bytes))) return false;
-  return !persisted || vantor_sync(0) == 0;
+  if (!persisted || StoreBrowserStorage()) return true;
+  // The browser kept nothing (a full quota): memory goes back to what is
+  // stored, or the game would show what a reload loses.
+  if (now.State == TFileContents::TState::Missing) {
+    ::unlink(path.c_str());
+  } else {
+    ReplaceFile(path, now.Bytes);
+  }
+  return false;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // puppeteer-core: the splash, a key closing it, the demo moving, the menu,
 // the Best Players dialog, and a name stored there and sound switched off
 // surviving a reload.
+// Then the page's faults, each in a page of its own (page_faults.mjs).
 // Screenshots of each step go to SHOTS.
 //
 //   node tests/web/web_test.mjs BUILD_WEB SHOTS
@@ -13,6 +14,8 @@ import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import {pageFaults} from './page_faults.mjs';
+import {pageTools, scorePath, settingsPath, sleep} from './page_tools.mjs';
 
 const [site, shots] = process.argv.slice(2).filter(a => !a.startsWith('--'));
 const bench = process.argv.includes('--bench');
@@ -23,12 +26,17 @@ if (!site || !shots) {
 }
 fs.mkdirSync(shots, {recursive: true});
 
-// Static files, as any host would serve them.
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
+// Static files, as any host would serve them: as Python's http.server
+// does, with no charset. Under /no-wasm/ the game's code is missing.
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.md': 'text/markdown', '.png': 'image/png',
+};
 const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, 'http://x').pathname) || 'index.html';
+  const where = new URL(req.url, 'http://x').pathname;
+  const name = path.basename(where) || 'index.html';
   const file = path.join(site, name);
-  if (!fs.existsSync(file)) {
+  if (!fs.existsSync(file) || (where.startsWith('/no-wasm/') && name === 'vantor.wasm')) {
     res.writeHead(404);
     return res.end();
   }
@@ -69,69 +77,10 @@ try {
     };
   });
 
-  // A summary of a rectangle of the canvas: how many pixels are not black,
-  // and a hash of them all.
-  const region = (x, y, w, h) => page.evaluate((x, y, w, h) => {
-    const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, w, h).data;
-    let lit = 0;
-    let hash = 0;
-    for (let i = 0; i < data.length; i += 4) {
-      if (data[i] | data[i + 1] | data[i + 2]) ++lit;
-      hash = (Math.imul(hash, 31) + data[i] + (data[i + 1] << 8) + (data[i + 2] << 16)) | 0;
-    }
-    return {lit, hash};
-  }, x, y, w, h);
-  const sleep = ms => new Promise(done => setTimeout(done, ms));
-  const waitFor = async (what, test, seconds = 10) => {
-    const end = Date.now() + seconds * 1000;
-    for (;;) {
-      if (await test()) return true;
-      if (Date.now() > end) {
-        fail(what);
-        return false;
-      }
-      await sleep(100);
-    }
-  };
+  const {centre, field, bar, moves, waitFor, gameFile, storedFile, ...tools} = pageTools(page, fail);
   const shot = name => page.screenshot({path: path.join(shots, `web-${name}.png`)});
-  // The splash (588 x 373) and the Best Players dialog (260 x 352) are centred.
-  const centre = (w, h) => region((1024 - w) >> 1, (768 - h) >> 1, w, h);
-  const field = () => region(112, 84, 800, 600);
-  const bar = () => region(0, 0, 1024, 20);
-  const moves = async () => {
-    const a = await field();
-    await sleep(400);
-    return (await field()).hash !== a.hash;
-  };
-  // The player's files: the Best Players table and the settings.
-  const scorePath = '/home/web_user/.local/share/vantor/Vantor.sav';
-  const settingsPath = '/home/web_user/.config/vantor/vantor.conf';
-  // A file as the game sees it, in memory.
-  const gameFile = file => page.evaluate(file => {
-    try {
-      return Module.FS.readFile(file, {encoding: 'utf8'});
-    } catch (e) {
-      return '';
-    }
-  }, file);
-  // A file as the browser keeps it, in IndexedDB.
-  const storedFile = file => page.evaluate(file => new Promise(done => {
-    const request = indexedDB.open('/home/web_user');
-    request.onerror = () => done('');
-    request.onsuccess = () => {
-      const db = request.result;
-      if (!db.objectStoreNames.contains('FILE_DATA')) return done('');
-      const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(file);
-      get.onsuccess = () =>
-        done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : '');
-      get.onerror = () => done('');
-    };
-  }), file);
+  const open = () => tools.open(url);
 
-  const open = async () => {
-    await page.goto(url);
-    await waitFor('no splash', async () => (await centre(588, 373)).lit > 20000, 30);
-  };
   await open();
   const splash = await centre(588, 373);
   if (bench) {
@@ -272,6 +221,9 @@ try {
     // The same rows as right after storing: the table is the same picture
     // but for the name box, which holds the score prompt in both.
     if (table.hash !== stored.hash) fail('the table after the reload is not the one stored');
+    await page.close();
+
+    await pageFaults({browser, url, site, shots, fail});
   }
 } catch (e) {
   fail(e.stack || String(e));

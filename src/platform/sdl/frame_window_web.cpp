@@ -14,6 +14,10 @@
 EM_JS(void, vantor_present, (const void* pixels, int pitch, int width, int height,
                              const int* rects, int count), {
   const ctx = Module['canvas'].getContext('2d');
+  if (Module.vantorShown) {
+    Module.vantorShown();
+    Module.vantorShown = null;
+  }
   let image = Module.vantorImage;
   if (!image || image.width != width || image.height != height) {
     image = Module.vantorImage = ctx.createImageData(width, height);

@@ -17,6 +17,7 @@
 #include "platform/sdl/pointer.h"
 #include "platform/sdl/quit_signals.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/text_input.h"
 #include "platform/sdl/video_start.h"
 #include "platform/sdl/wait_event.h"
 #include "platform/sdl/x11_errors.h"
@@ -164,13 +165,7 @@ class SdlBackend final : public Backend {
       ShowMessage(std::string("Cannot open ") + std::string(url) + ": " + SDL_GetError());
   }
 
-  void SetTextInput(bool on) override {
-    if (on) {
-      SDL_StartTextInput();
-    } else {
-      SDL_StopTextInput();
-    }
-  }
+  void SetTextInput(bool on) override { sdl::SetTextInput(on); }
 
   TShiftState KeyModifiers() const override { return modifiers_; }
 
