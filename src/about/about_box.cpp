@@ -41,31 +41,41 @@ std::size_t SchemeLength(std::string_view url) {
 TAboutBox* AboutBox = nullptr;
 
 std::string HomePage() {
-  // The README beside the program as a URL's path: forward slashes, and a
-  // slash before a Windows drive ("file:///C:/...").
+  // Paths as a URL's path: forward slashes, and a slash before a Windows
+  // drive ("file:///C:/...").
+  const auto asUrlPath = [](const std::filesystem::path& file) {
+    const std::u8string path = file.generic_u8string();
+    std::string out(path.begin(), path.end());
+    if (out.size() > 1 && out[1] == ':') out.insert(0, "/");
+    return out;
+  };
+  std::string installed;
   std::string beside;
   if (const std::filesystem::path dir = platform::ProgramDirectory(); !dir.empty()) {
-    const std::u8string path = (dir / VANTOR_README_BESIDE).generic_u8string();
-    beside.assign(path.begin(), path.end());
-    if (beside.size() > 1 && beside[1] == ':') beside.insert(0, "/");
+    if (std::string_view(VANTOR_README_INSTALLED).size() > 0)
+      installed = asUrlPath((dir / VANTOR_README_INSTALLED).lexically_normal());
+    beside = asUrlPath(dir / VANTOR_README_BESIDE);
   }
-  return ExistingHomePage(VANTOR_HOMEPAGE, beside, [](std::string path) {
+  return ExistingHomePage(VANTOR_HOMEPAGE, installed, beside, [](std::string path) {
     if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
     std::error_code error;
     return std::filesystem::is_regular_file(std::u8string(path.begin(), path.end()), error);
   });
 }
 
-std::string ExistingHomePage(std::string_view configured, std::string_view besideProgram,
+std::string ExistingHomePage(std::string_view configured, std::string_view installed,
+                             std::string_view besideProgram,
                              const std::function<bool(const std::string&)>& exists) {
   constexpr std::string_view kFile = "file://";
   if (!configured.empty() && !configured.starts_with(kFile)) return std::string(configured);
-  if (!configured.empty() && exists(std::string(configured.substr(kFile.size()))))
-    return std::string(configured);
   // Run from the build tree, before installing, the build puts a copy of
   // the README beside the program; the Windows release has it there.
-  if (!besideProgram.empty() && exists(std::string(besideProgram)))
-    return std::string(kFile) + std::string(besideProgram);
+  const std::string_view candidates[] = {
+      configured.empty() ? std::string_view() : installed,
+      configured.empty() ? std::string_view() : configured.substr(kFile.size()), besideProgram};
+  for (const std::string_view path : candidates) {
+    if (!path.empty() && exists(std::string(path))) return std::string(kFile) + std::string(path);
+  }
   return std::string(configured);
 }
 

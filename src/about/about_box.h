@@ -13,11 +13,15 @@
 
 namespace about {
 
-// The project's home page, as the build was told (VANTOR_HOMEPAGE), or,
-// where that is a file not there (a run from the build tree) or nothing
-// (the Windows release), the README beside the program.
+// The project's home page, as the build was told (VANTOR_HOMEPAGE). Where
+// that is a file, the README this install put beside the program's folder
+// comes first (installed under another prefix than the build was told);
+// where neither is there (a run from the build tree) or nothing is
+// configured (the Windows release), the README beside the program.
 std::string HomePage();
-std::string ExistingHomePage(std::string_view configured, std::string_view besideProgram,
+// The paths are files' paths, empty where there is none to try.
+std::string ExistingHomePage(std::string_view configured, std::string_view installed,
+                             std::string_view besideProgram,
                              const std::function<bool(const std::string&)>& exists);
 // The address as shown: without its scheme ("file://", "https://").
 std::string WithoutScheme(std::string_view url);

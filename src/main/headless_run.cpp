@@ -92,6 +92,7 @@ class Ticker {
   }
 
   const std::vector<int>& EndedScores() const { return endedScores_; }
+  long long PausedTicks() const { return pausedTicks_; }
 
   // The summary's own members, spliced into the final state.
   std::string Members(const game::TForm1& form) const {
@@ -309,7 +310,13 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err, const Ti
     if (o.trace) {
       errno = 0;
       // Only a paused tick says so: the lines of running ticks stay as they were.
-      out << StateJson(form, tick, sounds, stepped ? "" : kPausedTick) << '\n';
+      std::string extra = stepped ? "" : kPausedTick;
+      // The last line counts the paused ticks, where there were any, so a
+      // trace of a run that never paused stays as it was.
+      if (tick == o.ticks && ticker.PausedTicks() > 0)
+        extra += std::string(extra.empty() ? "" : ",") +
+                 "\"pausedTicks\":" + std::to_string(ticker.PausedTicks());
+      out << StateJson(form, tick, sounds, extra) << '\n';
       if (!out) return OutputFailed(err, errno);
     }
     if (!o.framesDir.empty() && tick % o.frameEvery == 0 &&

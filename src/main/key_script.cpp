@@ -104,7 +104,9 @@ long long ScriptReader::Tick(const std::vector<std::string>& words, long long mi
 KeyEvent ScriptReader::Key(const std::vector<std::string>& words) const {
   if (words.size() < 2) Fail("no key after the tick; expected 'TICK KEY down|up'");
   const std::optional<int> code = KeyCode(words[1]);
-  if (!code) Fail("no key is named " + Quoted(words[1]) + " (a name such as Space, or 1 to 255)");
+  if (!code)
+    Fail("no key is named " + Quoted(words[1]) +
+         " (a name such as Space, A or 7, or a key number 01 to 255)");
   if (words.size() < 3) Fail("no down or up after the key");
   const std::string st = AsciiLowered(words[2]);
   if (st != "down" && st != "up") Fail("the key goes down or up, not " + Quoted(words[2]));

@@ -13,6 +13,10 @@ namespace colors = platform::widgets::colors;
 
 constexpr const char* kNoName = "No name";
 constexpr const char* kScorePrompt = "Your score";
+// The table's name column leaves 151 pixels for a name: 34 of the
+// narrowest letters ("i", 4.45 pixels in its bold 13-pixel face).
+constexpr std::size_t kMaxNameLength = 34;
+constexpr const char* kNameTooLong = "At most 34 characters";
 
 platform::TBitmap Picture(const char* name) {
   return platform::DecodeBmp8(assets::EmbeddedAsset(name)).ToBitmap();
@@ -100,6 +104,8 @@ TfdResult::TfdResult(platform::Backend* backend, std::string scoreFile)
   Edit1.Font = {11, false, false};
   Edit1.OnDblClick = [this] { Edit1DblClick(); };
   Edit1.OnChange = [this] { refusal_.clear(); };
+  Edit1.MaxLength = kMaxNameLength;
+  Edit1.OnMaxLength = [this] { refusal_ = kNameTooLong; };
 }
 
 void TfdResult::FillTable() {

@@ -108,10 +108,13 @@ TEST(HomePageTest, ShownWithoutItsSchemeAndOpenedWithOne) {
   EXPECT_EQ(about::HomePage(), VANTOR_HOMEPAGE);
 }
 
-// A file address that is not there gives way to the README beside the
-// program (a run from the build tree); web addresses are never looked at.
-TEST(HomePageTest, AFileNotThereGivesWayToTheReadmeBesideTheProgram) {
-  const std::string installed = "file:///usr/share/doc/vantor/README.md";
+// A file address gives way to the README of this install (installed under
+// another prefix than the build was told), and where neither is there to
+// the README beside the program (a run from the build tree); web addresses
+// are never looked at.
+TEST(HomePageTest, AFileNotThereGivesWayToTheReadmeOfThisInstallOrBesideTheProgram) {
+  const std::string configured = "file:///usr/local/share/doc/vantor/README.md";
+  const std::string installed = "/opt/p/share/doc/vantor/README.md";
   const std::string beside = "/home/p/vantor/build/README.md";
   struct Case {
     std::string configured;
@@ -119,20 +122,24 @@ TEST(HomePageTest, AFileNotThereGivesWayToTheReadmeBesideTheProgram) {
     std::string expected;
   };
   const Case cases[] = {
-      {installed, {"/usr/share/doc/vantor/README.md", beside}, installed},
-      {installed, {beside}, "file://" + beside},
-      {installed, {}, installed},  // nothing better to offer
-      {"https://example.org/vantor", {}, "https://example.org/vantor"},
+      {configured, {"/usr/local/share/doc/vantor/README.md", beside}, configured},
+      {configured, {installed, "/usr/local/share/doc/vantor/README.md"}, "file://" + installed},
+      {configured, {installed, beside}, "file://" + installed},
+      {configured, {beside}, "file://" + beside},
+      {configured, {}, configured},  // nothing better to offer
+      {"https://example.org/vantor", {installed, beside}, "https://example.org/vantor"},
+      // Nothing configured (the Windows release): only the README beside it.
+      {"", {installed, beside}, "file://" + beside},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.configured + " with " + std::to_string(c.present.size()) + " present");
     auto exists = [&](const std::string& path) {
       return std::find(c.present.begin(), c.present.end(), path) != c.present.end();
     };
-    EXPECT_EQ(about::ExistingHomePage(c.configured, beside, exists), c.expected);
+    EXPECT_EQ(about::ExistingHomePage(c.configured, installed, beside, exists), c.expected);
   }
-  EXPECT_EQ(about::ExistingHomePage(installed, "", [](const std::string&) { return false; }),
-            installed);
+  EXPECT_EQ(about::ExistingHomePage(configured, "", "", [](const std::string&) { return false; }),
+            configured);
 }
 
 // A box on the headless backend, with points on each of its parts.

@@ -54,7 +54,7 @@ quit
 echo "A window asked larger than the screen opens inside it, and says so"
 start --window --scale 2
 wait_for 30 window_of_size 800x600 || fail "the window did not open at 800x600"
-grep -q "it opens at scale 1 (800x600)" "$shots/vantor.log" || fail "no word of the smaller window"
+wait_for 5 grep -q "it opens at scale 1 (800x600)" "$shots/vantor.log" || fail "no word of the smaller window"
 main=$(main_window)
 geometry=$(xdotool getwindowgeometry "$main")
 echo "$geometry" | grep -q 'Position: -' && fail "the window opens off screen: $geometry"

@@ -11,7 +11,8 @@ rm -f "$shots"/*.png
 # A display of our own, so that runs side by side never meet: Xvfb picks a
 # free number itself and writes it to fd 3.
 data=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$data/display" > /dev/null 2>&1 &
+# The screen is 1024x768 unless the caller sets x_screen.
+Xvfb -displayfd 3 -screen 0 "${x_screen:-1024x768}x24" -nolisten tcp 3> "$data/display" > /dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
   [ -s "$data/display" ] && break

@@ -125,7 +125,8 @@ TEST(HeadlessTest, BadArguments) {
 
 TEST(HeadlessTest, KeyScriptNamesAndErrors) {
   std::istringstream good(
-      "1 Space down\n2 num8 down\n3 220 up\n4 a down\n5 3 down\n6 Backslash down\n");
+      "1 Space down\n2 num8 down\n3 220 up\n4 a down\n5 3 down\n6 Backslash down\n7 0 down\n"
+      "8 001 down\n");
   const app::KeyScript script = app::KeyScript::Parse(good);
   EXPECT_EQ(script.At(1)[0].code, 32);
   EXPECT_EQ(script.At(2)[0].code, 104);
@@ -133,7 +134,9 @@ TEST(HeadlessTest, KeyScriptNamesAndErrors) {
   EXPECT_EQ(script.At(4)[0].code, 'A');
   EXPECT_EQ(script.At(5)[0].code, '3');
   EXPECT_EQ(script.At(6)[0].code, 220);
-  EXPECT_TRUE(script.At(7).empty());
+  EXPECT_EQ(script.At(7)[0].code, '0');  // a lone digit is its key, 0 too
+  EXPECT_EQ(script.At(8)[0].code, 1);
+  EXPECT_TRUE(script.At(9).empty());
 
   // The message names the part of the line that is wrong.
   const std::pair<const char*, const char*> bad[] = {
@@ -143,7 +146,9 @@ TEST(HeadlessTest, KeyScriptNamesAndErrors) {
       {"99999999999999999999 Space down",
        "line 2: the tick '99999999999999999999' is too large, at most 9223372036854775807"},
       {"1 Nope down", "line 2: no key is named 'Nope'"},
-      {"1 300 down", "line 2: no key is named '300'"},
+      {"1 300 down",
+       "line 2: no key is named '300' (a name such as Space, A or 7, or a key number 01 to 255)"},
+      {"1 000 down", "line 2: no key is named '000' (a name such as Space, A or 7, or a key"},
       {"1", "line 2: no key after the tick"},
       {"1 Space", "line 2: no down or up after the key"},
       {"1 Space down extra", "line 2: 'extra' after down or up"},
@@ -290,6 +295,10 @@ TEST(HeadlessTest, APausedGameStandsStillAndForgetsTapsOnResume) {
     for (int tick = 100; tick <= 140 && firstShot == 0; ++tick)
       if (entities(tick).find("\"class\":\"TRoute\"") != std::string::npos) firstShot = tick;
     EXPECT_EQ(firstShot, c.firstShot);
+    // Only the last line counts the paused ticks, and only where there were any.
+    EXPECT_EQ(lines.back().find("\"pausedTicks\":20,\"entities\"") != std::string::npos, c.pauses);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      EXPECT_EQ(lines[i].find("pausedTicks"), std::string::npos) << i + 1;
   }
 }
 

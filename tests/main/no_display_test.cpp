@@ -23,6 +23,10 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithOne) {
       {"timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "no display"},
       {"timeout 10 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65000",
        "cannot open the display DISPLAY=':65000': "},
+      // Set but empty is not set.
+      {"timeout 10 env -u WAYLAND_DISPLAY SDL_VIDEODRIVER= DISPLAY=:65000",
+       "cannot open the display DISPLAY=':65000': "},
+      {"timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", "no display"},
       // The name as it was given, escaped.
       {"timeout 10 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=\"$(printf "
        "'\\033[2Jjunk:99')\"",

@@ -279,22 +279,25 @@ TEST_F(SdlAudioTest, DeferredOpeningThatFailsLeavesTheGameSilentAndTellsTheOwner
 }
 
 // On a machine without a sound card ALSA would report its search on standard
-// error each time; only the game's own line may be there, and only once.
-TEST_F(SdlAudioTest, AlsaWithoutACardSaysOnlyTheGamesOwnLine) {
-  setenv("SDL_AUDIODRIVER", "alsa", 1);
-  testing::internal::CaptureStderr();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      device_.Open();
-    } catch (const std::runtime_error&) {
+// error each time, and PipeWire's library without PipeWire its missing
+// configuration; only the game's own line may be there, and only once. A set
+// but empty driver is no choice.
+TEST_F(SdlAudioTest, WithoutASoundServerOnlyTheGamesOwnLineIsSaid) {
+  for (const char* driver : {"alsa", "pipewire", ""}) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    testing::internal::CaptureStderr();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        device_.Open();
+      } catch (const std::runtime_error&) {
+      }
+      device_.Close();
     }
-    device_.Close();
-  }
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
-  if (!said.empty()) {
-    EXPECT_EQ(said.rfind("vantor: no sound device (", 0), 0u) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!said.empty()) {
+      EXPECT_EQ(said.rfind("vantor: no sound device (", 0), 0u) << driver << ": " << said;
+      EXPECT_EQ(said.find('\n'), said.size() - 1) << driver << ": " << said;
+    }
   }
 }
 

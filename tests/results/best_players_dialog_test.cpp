@@ -308,6 +308,89 @@ TEST_F(BestPlayersTest, NameBoxEditsLikeADesktopField) {
   EXPECT_FALSE(backend_.TextInputOn());  // the disabled box takes no typing
 }
 
+// A pasted name is cut to what the table's name column can show, and the
+// hint says so; the score file keeps longer names it already holds.
+TEST_F(BestPlayersTest, NameBoxTakesNoMoreThanTheTableShows) {
+  std::string longName;
+  while (longName.size() < 20000) longName += "Zoë ";
+  const std::size_t kMax = 34;
+  struct Case {
+    const char* before;  // typed first, all of it kept
+    std::string pasted;
+    std::size_t kept;  // characters in the box after the paste
+    bool hint;
+  };
+  const Case cases[] = {
+      {"", longName, kMax, true},
+      {"Ann ", longName, kMax, true},
+      {"", std::string(kMax, 'i'), kMax, false},
+      {"", std::string(kMax + 1, 'i'), kMax, true},
+      // Cut at a character, never inside one.
+      {"", std::string(kMax - 1, 'i') + "ëë", kMax, true},
+  };
+  for (const Case& c : cases) {
+    TfdResult& d = Open(10);
+    TypeName(c.before);
+    backend_.SetClipboardText(c.pasted);
+    Key('V', {false, true, false});
+    const std::string& text = d.Edit1.Text();
+    std::size_t chars = 0;
+    for (const char ch : text) chars += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    EXPECT_EQ(chars, c.kept) << c.before << " " << c.pasted.size();
+    EXPECT_EQ(text.rfind(c.before, 0), 0u);
+    EXPECT_NE(static_cast<unsigned char>(text.back()), 0xC3u);
+    EXPECT_EQ(d.Refusal().empty(), !c.hint) << c.pasted.size();
+  }
+  // A full box takes no more typing, and says why; what is in it is stored.
+  TfdResult& d = Open(10);
+  TypeName(std::string(kMax, 'x'));
+  ASSERT_TRUE(d.Refusal().empty());
+  d.TextInput("y");
+  EXPECT_EQ(d.Edit1.Text(), std::string(kMax, 'x'));
+  EXPECT_FALSE(d.Refusal().empty());
+  Key(vk::Backspace);  // an edit clears the hint
+  EXPECT_TRUE(d.Refusal().empty());
+  Key(vk::Enter);
+  EXPECT_EQ(FileBytes(), "[USES]\n" + std::string(kMax - 1, 'x') + "=10\n");
+
+  // A longer stored name is listed and picked whole.
+  const std::string stored(200, 'w');
+  TfdResult& picked = Open(10, Stored({{stored, "50"}}));
+  Key(vk::Down, {false, false, true});
+  Key(vk::Up);
+  EXPECT_EQ(picked.Edit1.Text(), stored);
+}
+
+// A click puts the caret at the character edge nearest the pointer.
+TEST_F(BestPlayersTest, ClickInTheNameBoxPlacesTheCaret) {
+  TfdResult& d = Open(10);
+  const std::string name = "Zoë Wi";
+  TypeName(name);
+  const int left = d.Edit1.TextRect().Left;
+  const platform::TFontSpec font = d.Edit1.Font;
+  const int zo = backend_.TextExtent("Zo", font).Width;
+  const int zoe = backend_.TextExtent("Zoë", font).Width;
+  const int all = backend_.TextExtent(name, font).Width;
+  struct Case {
+    int x;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {left - 3, 0},
+      {left + 1, 0},
+      {left + zo, 2},
+      {left + zo + 1, 2},
+      {left + zoe - 1, 4},  // after the two bytes of ë
+      {left + all, name.size()},
+      {d.Edit1.ButtonRect().Left - 2, name.size()},
+  };
+  for (const Case& c : cases) {
+    Click(c.x, 30);
+    EXPECT_EQ(d.Edit1.SelStart(), c.caret) << c.x;
+    EXPECT_EQ(d.Edit1.SelLength(), 0u) << c.x;
+  }
+}
+
 TEST_F(BestPlayersTest, RendersTheDialog) {
   TfdResult& d = Open(120, Stored({{"Bob", "300"}, {"Al:x", "50"}}));
   platform::TBitmap client(260, 352);

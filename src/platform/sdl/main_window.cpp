@@ -13,28 +13,51 @@ namespace platform::sdl {
 
 namespace {
 
-SDL_Rect WindowRect(SDL_Rect screen, const TDisplayMode& mode) {
+// The window manager's frame around the client area, as far as it is known.
+SDL_Rect FrameExtents(SDL_Window* window) {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return {0, 0, 0, 0};
+  return {left, top, left + right, top + bottom};
+}
+
+// The client area of a window that fits, with its frame, in the usable
+// area; `frame` holds the frame's left and top in x, y and its width and
+// height added in w, h.
+SDL_Rect WindowRect(SDL_Rect screen, const TDisplayMode& mode, SDL_Rect frame,
+                    TWindowFit* fitOut = nullptr) {
   if (!mode.Windowed) return screen;
   const SDL_Rect usable = UsableArea(0, screen);
-  const TWindowFit fit = FitWindow({usable.w, usable.h}, mode);
-  if (!fit.Fits()) {
-    const int asked = fit.AskedScale;
-    char opens[64];
-    if (fit.Scale > 0) {
-      std::snprintf(opens, sizeof opens, "scale %d (%dx%d)", fit.Scale, fit.Size.Width,
-                    fit.Size.Height);
-    } else {
-      std::snprintf(opens, sizeof opens, "%dx%d, the field shrunk to fit", fit.Size.Width,
-                    fit.Size.Height);
-    }
-    std::fprintf(stderr,
-                 "vantor: a window at scale %d (%dx%d) is larger than the screen's usable area "
-                 "(%dx%d); it opens at %s\n",
-                 asked, mode.Field.Width * asked, mode.Field.Height * asked, usable.w, usable.h,
-                 opens);
+  const TSize room{std::max(1, usable.w - frame.w), std::max(1, usable.h - frame.h)};
+  const TWindowFit fit = FitWindow(room, mode);
+  if (fitOut != nullptr) *fitOut = fit;
+  return {usable.x + frame.x + (room.Width - fit.Size.Width) / 2,
+          usable.y + frame.y + (room.Height - fit.Size.Height) / 2, fit.Size.Width,
+          fit.Size.Height};
+}
+
+void SayItDoesNotFit(SDL_Rect screen, const TDisplayMode& mode, SDL_Rect frame,
+                     const TWindowFit& fit) {
+  const SDL_Rect usable = UsableArea(0, screen);
+  const int asked = fit.AskedScale;
+  char opens[64];
+  if (fit.Scale > 0) {
+    std::snprintf(opens, sizeof opens, "scale %d (%dx%d)", fit.Scale, fit.Size.Width,
+                  fit.Size.Height);
+  } else {
+    std::snprintf(opens, sizeof opens, "%dx%d, the field shrunk to fit", fit.Size.Width,
+                  fit.Size.Height);
   }
-  return {usable.x + (usable.w - fit.Size.Width) / 2, usable.y + (usable.h - fit.Size.Height) / 2,
-          fit.Size.Width, fit.Size.Height};
+  char withFrame[64] = "";
+  if (frame.w > 0 || frame.h > 0)
+    std::snprintf(withFrame, sizeof withFrame, " with its frame (%dx%d more)", frame.w, frame.h);
+  std::fprintf(stderr,
+               "vantor: a window at scale %d (%dx%d)%s is larger than the screen's usable area "
+               "(%dx%d); it opens at %s\n",
+               asked, mode.Field.Width * asked, mode.Field.Height * asked, withFrame, usable.w,
+               usable.h, opens);
 }
 
 }  // namespace
@@ -43,7 +66,7 @@ MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& 
                        TMainMenu& menu, text::FontCache& fonts, std::function<void(bool)> switched)
     : events_(&events),
       menu_(&menu),
-      frame_("Vantor", WindowRect(screen, mode),
+      frame_("Vantor", WindowRect(screen, mode, {0, 0, 0, 0}),
              // Full screen as the desktop knows it, so no panel sits over the
              // field; at the desktop's own resolution, so nothing moves.
              mode.Windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP),
@@ -58,7 +81,29 @@ MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& 
   // Black before the first frame, so the window never flashes white.
   Compose();
   frame_.Show();
+  if (mode_.Windowed) AwaitFrame(true);
   SDL_SetWindowInputFocus(frame_.Window());
+}
+
+void MainWindow::AwaitFrame(bool sayIfSmaller) {
+  frameWaitUntil_ = SDL_GetTicks64() + 1000;
+  frameSay_ = sayIfSmaller;
+}
+
+void MainWindow::FitFrame(bool sayIfSmaller) {
+  // The frame is known once the window manager has put it round the shown
+  // window; counted in, the title bar does not fall off the screen.
+  SDL_Window* window = frame_.Window();
+  const SDL_Rect extents = FrameExtents(window);
+  if (extents.w > 0 || extents.h > 0) frameExtents_ = extents;
+  TWindowFit fit;
+  const SDL_Rect r = WindowRect(screenRect_, mode_, frameExtents_, &fit);
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w != r.w || h != r.h) SDL_SetWindowSize(window, r.w, r.h);
+  SDL_SetWindowPosition(window, r.x, r.y);
+  if (sayIfSmaller && !fit.Fits()) SayItDoesNotFit(screenRect_, mode_, frameExtents_, fit);
 }
 
 TFieldView MainWindow::View(TSize field) const {
@@ -91,9 +136,8 @@ void MainWindow::SwitchDisplay() {
   if (mode_.Windowed) {
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowResizable(window, SDL_TRUE);
-    const SDL_Rect r = WindowRect(screenRect_, mode_);
-    SDL_SetWindowSize(window, r.w, r.h);
-    SDL_SetWindowPosition(window, r.x, r.y);
+    FitFrame(false);
+    AwaitFrame(false);
   } else {
     // Covering the screen first: without a window manager nobody else
     // makes a full-screen window as large as the screen.
@@ -172,6 +216,15 @@ std::size_t MainWindow::MenuFingerprint() const {
 }
 
 void MainWindow::Flush() {
+  // The window manager puts its frame round the window a moment after it
+  // is shown (no frame at all without one): the fit waits for it.
+  if (frameWaitUntil_ != 0) {
+    const SDL_Rect extents = FrameExtents(frame_.Window());
+    if (extents.w > 0 || extents.h > 0 || SDL_GetTicks64() >= frameWaitUntil_) {
+      frameWaitUntil_ = 0;
+      if (mode_.Windowed) FitFrame(frameSay_);
+    }
+  }
   if (MenuFingerprint() != shownMenu_) {
     Apply(tracker_.Sync());
     composePending_ = true;

@@ -50,6 +50,10 @@ class MainWindow {
 
  private:
   TPoint FieldOrigin() const;
+  // Sizes and places the window so that it fits with the window manager's
+  // frame; says so where that is smaller than asked.
+  void FitFrame(bool sayIfSmaller);
+  void AwaitFrame(bool sayIfSmaller);
   void Refit();
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleKeyUp(const SDL_KeyboardEvent& k);
@@ -69,11 +73,14 @@ class MainWindow {
   PadState pad_;
   TDisplayMode mode_;
   SDL_Rect screenRect_{};
+  SDL_Rect frameExtents_{0, 0, 0, 0};  // the frame's left and top, and its added width and height
   TSize screen_;
   std::function<void(bool)> switched_;
   TPoint startOrigin_{};                // where the game put the field, in the first mode
   const TBitmap* lastFrame_ = nullptr;  // the game's last frame, and where it put it
   TPoint lastPos_{};
+  Uint64 frameWaitUntil_ = 0;  // till then the fit waits for the frame; 0: not waiting
+  bool frameSay_ = false;
   Uint64 refitUntil_ = 0;  // till then the window's repaints show the last frame
   TPoint framePos_{};
   TPoint placedAt_{-1, -1};

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 namespace platform::sdl {
 namespace {
 
@@ -9,6 +11,8 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 using SetErrorHandler = int (*)(ErrorHandler);
+using SetLogLevel = void (*)(int);
+constexpr int kPipeWireLogNone = 0;  // SPA_LOG_LEVEL_NONE
 
 }  // namespace
 
@@ -16,10 +20,16 @@ void QuietAlsa() {
   static const bool done = [] {
     // Kept loaded: SDL loads the same library later, and the handler must
     // still be in place then.
-    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (alsa == nullptr) return false;
-    auto set = reinterpret_cast<SetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set != nullptr) set(IgnoreAlsaError);
+    if (void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      auto set = reinterpret_cast<SetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler"));
+      if (set != nullptr) set(IgnoreAlsaError);
+    }
+    // SDL's pw_init keeps the level set before it, unless PIPEWIRE_DEBUG names one.
+    if (std::getenv("PIPEWIRE_DEBUG") != nullptr) return true;
+    if (void* pipewire = ::dlopen("libpipewire-0.3.so.0", RTLD_NOW | RTLD_LOCAL)) {
+      auto set = reinterpret_cast<SetLogLevel>(::dlsym(pipewire, "pw_log_set_level"));
+      if (set != nullptr) set(kPipeWireLogNone);
+    }
     return true;
   }();
   (void)done;

@@ -43,7 +43,9 @@ NamedDisplays ChooseVideoDrivers() {
     drivers += drivers.empty() ? "wayland" : ",wayland";
     named.emplace_back("WAYLAND_DISPLAY", wayland);
   }
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Above the environment: SDL reads a set but empty SDL_VIDEODRIVER as
+  // "try every driver" and would end up drawing off screen.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   return named;
 }
 

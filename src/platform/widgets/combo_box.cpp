@@ -1,7 +1,8 @@
 #include "platform/widgets/combo_box.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "platform/key_codes.h"
 #include "platform/widgets/paint.h"
@@ -12,6 +13,21 @@ namespace {
 constexpr int kButtonWidth = 16;
 
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t CharCount(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return !Continuation(c); }));
+}
+
+// The bytes of the first `chars` characters of `s`.
+std::size_t PrefixBytes(std::string_view s, std::size_t chars) {
+  std::size_t end = 0;
+  for (; end < s.size() && chars > 0; --chars) {
+    ++end;
+    while (end < s.size() && Continuation(s[end])) ++end;
+  }
+  return end;
+}
 
 }  // namespace
 
@@ -166,8 +182,16 @@ void TComboBox::TextInput(std::string_view utf8) {
   // One line only: a pasted text ends at its first line break.
   const std::size_t cut = utf8.find_first_of("\r\n");
   if (cut != std::string_view::npos) utf8 = utf8.substr(0, cut);
-  if (utf8.empty() && SelLength() == 0) return;
-  Replace(utf8);
+  bool bounded = false;
+  if (MaxLength > 0) {
+    const std::size_t kept = CharCount(text_) - CharCount(SelText());
+    const std::size_t room = MaxLength > kept ? MaxLength - kept : 0;
+    const std::size_t take = PrefixBytes(utf8, room);
+    bounded = take < utf8.size();
+    utf8 = utf8.substr(0, take);
+  }
+  if (!utf8.empty() || SelLength() > 0) Replace(utf8);
+  if (bounded && OnMaxLength) OnMaxLength();
 }
 
 TRect TComboBox::ButtonRect() const {
@@ -189,17 +213,31 @@ int TComboBox::TextWidth(std::size_t bytes, TextPainter& painter) const {
 
 std::size_t TComboBox::PosAt(int x, TextPainter& painter) const {
   const int target = x - TextRect().Left + scroll_;
-  std::size_t best = 0;
-  int bestDist = std::abs(target);
+  if (target <= 0 || text_.empty()) return 0;
+  std::vector<std::size_t> stops{0};
   for (std::size_t p = NextChar(text_, 0); p <= text_.size(); p = NextChar(text_, p)) {
-    const int d = std::abs(TextWidth(p, painter) - target);
-    if (d < bestDist) {
-      best = p;
-      bestDist = d;
-    }
+    stops.push_back(p);
     if (p == text_.size()) break;
   }
-  return best;
+  // A longer prefix is never narrower, so the last stop not right of the
+  // pointer is found by halving: measuring every prefix took seconds for
+  // a long name.
+  std::size_t lo = 0;
+  std::size_t hi = stops.size();
+  int loWidth = 0;
+  while (hi - lo > 1) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const int w = TextWidth(stops[mid], painter);
+    if (w <= target) {
+      lo = mid;
+      loWidth = w;
+    } else {
+      hi = mid;
+    }
+  }
+  if (hi == stops.size()) return stops[lo];
+  const int hiWidth = TextWidth(stops[hi], painter);
+  return hiWidth - target < target - loWidth ? stops[hi] : stops[lo];
 }
 
 bool TComboBox::MouseDown(int x, int y, bool doubleClick, TShiftState shift, TextPainter& painter) {

@@ -27,6 +27,11 @@ class TComboBox {
   bool Focused = false;
   std::function<void()> OnDblClick;
   std::function<void()> OnChange;  // the text changed by the player
+  // The most characters typing and pasting leave in the box (0: no bound);
+  // OnMaxLength is told when input was cut there. Texts set or picked
+  // from the list are not cut.
+  std::size_t MaxLength = 0;
+  std::function<void()> OnMaxLength;
 
   const std::string& Text() const { return text_; }
   // Sets the text with the caret at its start and nothing selected.
