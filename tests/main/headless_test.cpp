@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -226,6 +227,12 @@ TEST(HeadlessTest, VersionComesFromTheBuildAndHelpNamesEveryOption) {
     EXPECT_EQ(error.find("unknown argument"), std::string::npos) << option;
     // ...is explained on a line of its own in the help.
     EXPECT_NE(help.find("\n  " + option + " "), std::string::npos) << option;
+  }
+  // Fit for an 80-column terminal, and keys named as on the keyboard, not by code.
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 80u) << line;
+    EXPECT_FALSE(std::regex_search(line, std::regex("key [0-9]"))) << line;
   }
 }
 

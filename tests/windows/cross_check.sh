@@ -4,7 +4,8 @@
 # floating point, random helpers, integer sizes or sort order), frame
 # files, and the headless runner's refusals: the same one-line message and
 # exit status for a bad keys file, a bad frames folder and a standard
-# output that cannot be written.
+# output that cannot be written; the version the program and its manifest
+# give.
 #   tests/windows/cross_check.sh LINUX_VANTOR WINE_RUN VANTOR_EXE [TICKS]
 set -euo pipefail
 linux=$1
@@ -30,6 +31,16 @@ for seed in 1 2 3; do
     fail "seed $seed: the traces differ"
   fi
 done
+
+echo "Version"
+version=$("$linux" --version)
+[ "$(win --version | tr -d '\r')" = "$version" ] || fail "the Windows program says $(win --version)"
+# The system reads the manifest's assembly version; it is the program's, with a fourth 0.
+identity=$(grep -ao '<assemblyIdentity [^>]*>' "$exe" | head -1)
+case $identity in
+  *" version=\"${version#vantor }.0\""*) echo "  $version, manifest $identity" ;;
+  *) fail "the manifest's identity for $version: '$identity'" ;;
+esac
 
 echo "Frame files"
 "$linux" --headless --ticks 600 --seed 4 --demo --frames linux-frames --frame-every 300 > /dev/null
