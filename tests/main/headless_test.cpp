@@ -386,6 +386,9 @@ TEST_F(RunnerTest, BadInputGetsOneClearLineAndAStatus) {
       {"$V --headless --ticks 3 --keys bom.keys", 2, "not '\\xef\\xbb\\xbf1'"},
       {"$V --headless --ticks 3 --keys long.keys", 2, "(cut, 1048576 bytes)"},
       {"$V --headless --ticks \"$(printf '\\033]0;x\\007')\"", 2, "'\\x1b]0;x\\x07'"},
+      // A path shows as it was typed, here a Windows one.
+      {"$V --headless --ticks 3 --keys 'C:\\users\\a.keys'", 2,
+       "keys file 'C:\\users\\a.keys': No such file"},
       // Standard output that cannot be written.
       {"$V --headless --ticks 3 --trace >/dev/full", 1, "standard output: No space"},
       {"$V --headless --ticks 3 --trace >&-", 1, "standard output: Bad file"},
