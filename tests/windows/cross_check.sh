@@ -3,9 +3,9 @@
 # seeded demo traces byte for byte (the game's rules must not hang on
 # floating point, random helpers, integer sizes or sort order), frame
 # files, and the headless runner's refusals: the same one-line message and
-# exit status for a bad keys file, a bad frames folder and a standard
-# output that cannot be written; the version the program and its manifest
-# give.
+# exit status for a bad keys file (a Windows path shown as typed), a bad
+# frames folder and a standard output that cannot be written; the version
+# the program and its manifest give.
 #   tests/windows/cross_check.sh LINUX_VANTOR WINE_RUN VANTOR_EXE [TICKS]
 set -euo pipefail
 linux=$1
@@ -61,6 +61,7 @@ printf '5 Nokey down\n' > badkeys.txt
 : > plain
 cases=(
   "--headless --ticks 3 --keys missing.txt"
+  '--headless --ticks 3 --keys C:\nowhere\x.keys'
   "--headless --ticks 3 --keys folder"
   "--headless --ticks 3 --keys badkeys.txt"
   "--headless --ticks 3 --frames plain"
