@@ -37,6 +37,8 @@ ctest --test-dir build-win --output-on-failure -j "$jobs"
 tests/windows/cross_check.sh "$PWD/build-test/vantor" "$PWD/build-win/wine-run.sh" "$PWD/build-win/vantor.exe"
 tests/windows/window_test.sh "$PWD/build-win/wine-run.sh" "$PWD/build-win/vantor.exe" \
   "$PWD/build-win/e2e-shots" "$PWD/build-test/vantor"
+tests/windows/dialog_keys_test.sh "$PWD/build-win/wine-run.sh" "$PWD/build-win/vantor.exe" \
+  "$PWD/build-win/e2e-shots"
 
 echo "== browser build, driven in chromium"
 # The libraries for the browser come from a cache kept between runs

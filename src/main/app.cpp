@@ -27,7 +27,7 @@ namespace {
 
 void Save(const std::string& settingsFile, const Settings& changed) {
   if (!SaveSettings(settingsFile, changed))
-    std::cerr << "vantor: cannot write the settings file " << Quoted(settingsFile) << '\n';
+    std::cerr << "vantor: cannot write the settings file " << QuotedPath(settingsFile) << '\n';
 }
 
 // F11 and Alt+Enter: the player's choice of full screen or window is kept.

@@ -151,7 +151,8 @@ void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
     ::unlink(temp.c_str());
   }
   if (error != 0)
-    throw std::runtime_error("cannot write frame " + Quoted(path) + ": " + std::strerror(error));
+    throw std::runtime_error("cannot write frame " + QuotedPath(path) + ": " +
+                             std::strerror(error));
 }
 
 }  // namespace app

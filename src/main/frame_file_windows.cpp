@@ -146,7 +146,7 @@ void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
     ::DeleteFileW(temp.c_str());
   }
   if (error != 0)
-    throw std::runtime_error("cannot write frame " + Quoted(path) + ": " + ErrorWords(error));
+    throw std::runtime_error("cannot write frame " + QuotedPath(path) + ": " + ErrorWords(error));
 }
 
 }  // namespace app

@@ -23,7 +23,7 @@ int PrintScores(const std::string& scoreFile, std::ostream& out, std::ostream& e
   table.Ranking = std::make_unique<results::TSizeList>();
   table.FillTable();
   if (!table.ReadError().empty()) {
-    err << "vantor: " << Escaped(table.ReadError()) << '\n';
+    err << "vantor: " << EscapedPath(table.ReadError()) << '\n';
     return 1;
   }
   errno = 0;

@@ -43,7 +43,7 @@ std::optional<KeyScript> LoadKeys(const std::string& file, std::ostream& err) {
     std::istringstream text(ReadInputFile(file, kMaxKeysFile));
     return KeyScript::Parse(text);
   } catch (const std::runtime_error& e) {
-    err << "vantor: keys file " << Quoted(file) << ": " << e.what() << '\n';
+    err << "vantor: keys file " << QuotedPath(file) << ": " << e.what() << '\n';
     return std::nullopt;
   }
 }
@@ -53,7 +53,7 @@ bool PrepareFrames(const std::string& dir, std::ostream& err) {
     PrepareFramesDir(dir);
     return true;
   } catch (const std::runtime_error& e) {
-    err << "vantor: frames folder " << Quoted(dir) << ": " << e.what() << '\n';
+    err << "vantor: frames folder " << QuotedPath(dir) << ": " << e.what() << '\n';
     return false;
   }
 }
@@ -244,7 +244,7 @@ std::optional<Replay> LoadReplay(const std::string& file, std::ostream& err) {
     std::istringstream text(ReadInputFile(file, kMaxKeysFile, false));
     return ParseReplay(text, kGameVersion);
   } catch (const std::runtime_error& e) {
-    err << "vantor: replay " << Quoted(file) << ": " << e.what() << '\n';
+    err << "vantor: replay " << QuotedPath(file) << ": " << e.what() << '\n';
     return std::nullopt;
   }
 }

@@ -54,26 +54,27 @@ const Option kOptions[] = {
     {"--fullscreen", "", &Options::fullscreen, nullptr, "",
      "play full screen, whatever the settings file says"},
     {"--scores", "", &Options::scores, nullptr, "",
-     "print the Best Players table, best first, as 'name<TAB>score' lines"},
+     "print the Best Players table, best first, as\n"
+     "'name<TAB>score' lines"},
     {"--replay", "", nullptr, SetText<&Options::replayFile>, "FILE",
-     "play a recorded game in the window (Esc pauses, + and - change\n"
-     "the speed); with --headless, as fast as it goes"},
+     "play a recorded game in the window (Esc pauses, + and -\n"
+     "change the speed); with --headless, as fast as it goes"},
     {"--replays", "", &Options::replays, nullptr, "",
-     "list the kept replays, best first: date, score, level and file"},
+     "list the kept replays, best first: date, score, level\nand file"},
     {"--recover", "", &Options::recover, nullptr, "",
-     "finish the replays a crash cut off (each start does so by itself)"},
+     "finish the replays a crash cut off (each start does so\nby itself)"},
     {"--verify", "", nullptr, SetText<&Options::verifyFile>, "FILE",
-     "play a replay again headless; say whether it comes to what it claims"},
+     "play a replay again headless; say whether it comes to\nwhat it claims"},
     {"--headless", "", &Options::headless, nullptr, "",
      "run the game logic without window, sound or waiting"},
     {"--invulnerable", "", &Options::invulnerable, nullptr, "",
-     "the ship takes no collision damage, as key 220 toggles in play"},
+     "the ship takes no collision damage, as Backslash\ntoggles in play"},
     {"--ticks", "", nullptr, SetNumber<long long, &Options::ticks, 0>, "N",
      "number of game ticks to run (headless)"},
     {"--seed", "", nullptr, SetNumber<std::uint64_t, &Options::seed, 0>, "S",
-     "fix every reseed of the random generator, so a run replays exactly"},
+     "fix every reseed of the random generator, so a run\nreplays exactly"},
     {"--keys", "", nullptr, SetText<&Options::keysFile>, "FILE",
-     "scripted keys: lines 'TICK KEY down|up'; - reads standard input"},
+     "scripted keys: lines 'TICK KEY down|up'; - reads\nstandard input"},
     {"--trace", "", &Options::trace, nullptr, "",
      "print one JSON line of game state after every tick"},
     {"--frames", "", nullptr, SetText<&Options::framesDir>, "DIR",
@@ -185,8 +186,8 @@ const std::string kUsage =
     "              [--frames DIR [--frame-every K]]\n"
     "       vantor --replays | --recover\n"
     "       vantor --verify FILE\n"
-    "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable] [--keys FILE]\n"
-    "              [--trace] [--frames DIR [--frame-every K]]\n"
+    "       vantor --headless --ticks N [--seed S] [--demo] [--invulnerable]\n"
+    "              [--keys FILE] [--trace] [--frames DIR [--frame-every K]]\n"
     "       vantor --headless --replay FILE [--frames DIR [--frame-every K]]\n"
     "       vantor --help | --version\n"
     "\n" +

@@ -7,7 +7,14 @@
 namespace app {
 namespace {
 
-std::string Escape(unsigned char c, bool inQuotes = true) {
+// How a piece of outside text is shown.
+struct Style {
+  bool quotes;     // in single quotes
+  bool utf8;       // well-formed UTF-8 kept (C1 controls still escaped)
+  bool backslash;  // \ written as \\ (and so ' in quotes as \'); a path keeps its own
+};
+
+std::string Escape(unsigned char c, const Style& style) {
   switch (c) {
     case '\0':
       return "\\0";
@@ -18,9 +25,9 @@ std::string Escape(unsigned char c, bool inQuotes = true) {
     case '\r':
       return "\\r";
     case '\\':
-      return "\\\\";
+      return style.backslash ? "\\\\" : "\\";
     case '\'':
-      return inQuotes ? "\\'" : "'";
+      return style.quotes && style.backslash ? "\\'" : "'";
     default:
       break;
   }
@@ -30,41 +37,43 @@ std::string Escape(unsigned char c, bool inQuotes = true) {
   return {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
 }
 
-}  // namespace
-
-std::string Quoted(std::string_view text, std::size_t limit) {
-  std::string out = "'";
-  std::size_t shown = 0;
-  std::size_t used = 0;
-  for (; used < text.size(); ++used) {
-    const std::string piece = Escape(static_cast<unsigned char>(text[used]));
-    if (shown + piece.size() > limit) break;
-    out += piece;
-    shown += piece.size();
-  }
-  out += '\'';
-  if (used < text.size()) out += " (cut, " + std::to_string(text.size()) + " bytes)";
-  return out;
-}
-
-std::string Escaped(std::string_view text, std::size_t limit) {
-  std::string out;
+std::string Shown(std::string_view text, std::size_t limit, const Style& style) {
+  std::string out = style.quotes ? "'" : "";
   std::size_t shown = 0;
   const std::size_t size = text.size();
   while (!text.empty()) {
     char32_t c = 0;
-    const std::size_t length = platform::DecodeUtf8(text, c);
+    const std::size_t length = style.utf8 ? platform::DecodeUtf8(text, c) : 0;
     // A C1 control is a character too, and a terminal may obey it.
     const bool kept = length > 1 && c > 0x9F;
     const std::string piece = kept ? std::string(text.substr(0, length))
-                                   : Escape(static_cast<unsigned char>(text.front()), false);
+                                   : Escape(static_cast<unsigned char>(text.front()), style);
     if (shown + (kept ? 1 : piece.size()) > limit) break;
     out += piece;
     shown += kept ? 1 : piece.size();
     text.remove_prefix(kept ? length : 1);
   }
+  if (style.quotes) out += '\'';
   if (!text.empty()) out += " (cut, " + std::to_string(size) + " bytes)";
   return out;
+}
+
+}  // namespace
+
+std::string Quoted(std::string_view text, std::size_t limit) {
+  return Shown(text, limit, {.quotes = true, .utf8 = false, .backslash = true});
+}
+
+std::string Escaped(std::string_view text, std::size_t limit) {
+  return Shown(text, limit, {.quotes = false, .utf8 = true, .backslash = true});
+}
+
+std::string QuotedPath(std::string_view path, std::size_t limit) {
+  return Shown(path, limit, {.quotes = true, .utf8 = false, .backslash = false});
+}
+
+std::string EscapedPath(std::string_view text, std::size_t limit) {
+  return Shown(text, limit, {.quotes = false, .utf8 = true, .backslash = false});
 }
 
 std::string AsciiLowered(std::string_view text) {

@@ -18,6 +18,12 @@ std::string Quoted(std::string_view text, std::size_t limit = 80);
 // cuts past `limit`.
 std::string Escaped(std::string_view text, std::size_t limit = std::string_view::npos);
 
+// A path as Quoted shows text, and a message that holds one as Escaped
+// does, but with \ and ' as they are: a Windows path reads as the player
+// types it, not as C:\\users\\...
+std::string QuotedPath(std::string_view path, std::size_t limit = 80);
+std::string EscapedPath(std::string_view text, std::size_t limit = std::string_view::npos);
+
 // Words of a file or the command line, compared without ASCII letter case.
 std::string AsciiLowered(std::string_view text);
 

@@ -193,7 +193,8 @@ TReplayStore::~TReplayStore() {
 
 void TReplayStore::Fail(const std::string& what) {
   if (!failed_)
-    *err_ << "vantor: replays " << Quoted(folder_) << ": " << what << "; games are not recorded\n";
+    *err_ << "vantor: replays " << QuotedPath(folder_) << ": " << what
+          << "; games are not recorded\n";
   failed_ = true;
 }
 
@@ -365,13 +366,13 @@ int PrintReplays(const std::string& folder, std::ostream& out, std::ostream& err
   std::string why;
   const auto kept = ListReplays(folder, why);
   if (!kept) {
-    err << "vantor: replays " << Quoted(folder) << ": " << why << '\n';
+    err << "vantor: replays " << QuotedPath(folder) << ": " << why << '\n';
     return 1;
   }
   errno = 0;
   for (const TKeptReplay& r : *kept) {
     out << r.name.date << ' ' << r.name.time << '\t' << r.name.score << "\tlevel "
-        << (r.level > 0 ? std::to_string(r.level) : "?") << '\t' << Escaped(r.path) << '\n';
+        << (r.level > 0 ? std::to_string(r.level) : "?") << '\t' << EscapedPath(r.path) << '\n';
   }
   if (!out.flush()) {
     err << "vantor: cannot write to standard output: " << std::strerror(errno) << '\n';

@@ -178,7 +178,7 @@ int ShowReplay(platform::Backend& backend, const Replay& replay, const ReplayVie
     try {
       PrepareFramesDir(view.framesDir);
     } catch (const std::runtime_error& e) {
-      err << "vantor: frames folder " << Quoted(view.framesDir) << ": " << e.what() << '\n';
+      err << "vantor: frames folder " << QuotedPath(view.framesDir) << ": " << e.what() << '\n';
       return 2;
     }
   }

@@ -107,7 +107,7 @@ Settings LoadSettings(const std::string& path, std::ostream& err) {
   if (file.State == platform::TFileContents::TState::Read) {
     if (std::optional<Settings> s = ParseSettings(file.Bytes, why)) return *s;
   }
-  err << "vantor: settings file " << Quoted(path) << " ignored: " << why << '\n';
+  err << "vantor: settings file " << QuotedPath(path) << " ignored: " << why << '\n';
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "results/case_fold.h"
+#include "results/text_encoding.h"
 
 namespace results {
 namespace {
@@ -138,19 +139,19 @@ bool SameKey(std::string_view a, std::string_view b) {
 }
 
 TIniText::TIniText(std::string_view bytes) {
-  std::string_view section;
+  std::string section;
   std::string foldedSection;
   bool inSection = false;
   for (const RawLine& l : SplitLines(bytes, BodyStart(bytes))) {
     const Meaning m = Interpret(bytes.substr(l.begin, l.contentEnd - l.begin));
     if (m.kind == Meaning::Section) {
-      section = m.name;
+      section = NameText(m.name);
       foldedSection = FoldedText(section);
       inSection = true;
     } else if (m.kind == Meaning::Key && inSection) {
-      const bool first =
-          index_.try_emplace(IndexKey(foldedSection, m.name), entries_.size()).second;
-      entries_.push_back({std::string(section), std::string(m.name), std::string(m.value), first});
+      std::string key = NameText(m.name);
+      const bool first = index_.try_emplace(IndexKey(foldedSection, key), entries_.size()).second;
+      entries_.push_back({section, std::move(key), std::string(m.value), first});
     }
   }
 }
@@ -188,7 +189,7 @@ std::string WithValue(std::string_view bytes, std::string_view section, std::str
     const std::string_view content = bytes.substr(l.begin, l.contentEnd - l.begin);
     const Meaning m = Interpret(content);
     if (m.kind == Meaning::Section) {
-      inSection = SameKey(m.name, section);
+      inSection = SameKey(NameText(m.name), section);
       inFirst = inSection && !haveInsert;
       if (inFirst) {
         haveInsert = true;
@@ -197,7 +198,7 @@ std::string WithValue(std::string_view bytes, std::string_view section, std::str
       continue;
     }
     if (!inSection || m.kind != Meaning::Key) continue;
-    if (SameKey(m.name, key)) {
+    if (SameKey(NameText(m.name), key)) {
       // Keep the key as the file spells it; only the value changes.
       const std::size_t eq = l.begin + content.find('=');
       std::string out(bytes.substr(0, eq + 1));

@@ -17,7 +17,7 @@ int ReadIntegerValue(std::string_view text, int def);
 // have: for every letter, by Unicode's simple case folding.
 bool SameKey(std::string_view a, std::string_view b);
 
-// The key lines of an INI text, by section. Lines that are neither a
+// The key lines of an INI text, by section, names in UTF-8 (NameText). Lines that are neither a
 // section header nor "key=value" (comments, blanks, junk) are skipped, as
 // are keys before the first header.
 class TIniText {
@@ -43,8 +43,9 @@ class TIniText {
   std::unordered_map<std::string, std::size_t> index_;
 };
 
-// The bytes with `key` in `section` set to `value`: the first matching line
-// keeps its key and gets the new value; otherwise a line is added at the end
+// The bytes with `key` in `section` set to `value`: the first line whose
+// name reads as `key` (NameText) keeps the file's spelling of it and gets
+// the new value; otherwise a line is added at the end
 // of the section's first part, or the section at the end of the text. Every
 // other byte is kept.
 std::string WithValue(std::string_view bytes, std::string_view section, std::string_view key,

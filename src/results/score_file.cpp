@@ -4,6 +4,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
+#include "results/text_encoding.h"
 
 namespace results {
 namespace {
@@ -26,9 +27,17 @@ std::string DefaultScoreFilePath() {
 const TIniText& TScoreFile::Text() {
   if (text_) return *text_;
   const platform::TFileContents file = platform::ReadWholeFile(path_, kScoreFileLimit);
-  if (file.State == platform::TFileContents::TState::Refused)
+  if (file.State == platform::TFileContents::TState::Refused) {
     readError_ = "Unable to read " + path_ + ": " + file.Why;
-  return text_.emplace(file.Bytes);
+    return text_.emplace("");
+  }
+  std::string why;
+  const std::optional<TStoredText> stored = DecodeStored(file.Bytes, why);
+  if (!stored) {
+    readError_ = "Unable to read " + path_ + ": " + why;
+    return text_.emplace("");
+  }
+  return text_.emplace(stored->text);
 }
 
 const std::string& TScoreFile::ReadError() {
@@ -53,10 +62,22 @@ void TScoreFile::WriteInteger(std::string_view section, std::string_view key, in
     throw std::invalid_argument("a key cannot hold a line break");
   text_.reset();
   readError_.clear();
-  const bool written = platform::UpdateFileAtomically(
-      path_, kScoreFileLimit, kLockWait, [&](const std::string& bytes) {
-        return WithValue(bytes, section, key, std::to_string(value));
-      });
+  // A file that does not decode is never written over.
+  struct Undecodable {};
+  bool written = false;
+  try {
+    written = platform::UpdateFileAtomically(
+        path_, kScoreFileLimit, kLockWait, [&](const std::string& bytes) {
+          std::string why;
+          std::optional<TStoredText> stored = DecodeStored(bytes, why);
+          if (!stored) throw Undecodable{};
+          // Written back in the form it was found in.
+          stored->text = WithValue(stored->text, section, key, std::to_string(value));
+          return EncodeStored(*stored);
+        });
+  } catch (const Undecodable&) {
+    written = false;
+  }
   if (!written) throw EWriteError(path_);
 }
 

@@ -31,10 +31,12 @@ std::string ScoreFilePath(const char* xdgDataHome, const char* home);
 // %APPDATA%\Vantor\Vantor.sav.
 std::string DefaultScoreFilePath();
 
-// The score file as an INI file. A missing file reads as empty. A write
+// The score file as an INI file, in UTF-8, Windows-1252 or UTF-16 with a
+// byte-order mark (text_encoding.h). A missing file reads as empty. A write
 // re-reads the file under a lock, changes or appends one line and replaces
 // the file atomically, keeping every other byte; it throws EWriteError when
-// it cannot.
+// it cannot. UTF-16 is written back as UTF-16; UTF-16 that does not decode
+// is refused as a file that cannot be read is.
 class TScoreFile {
  public:
   explicit TScoreFile(std::string path) : path_(std::move(path)) {}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -232,6 +233,12 @@ TEST(HeadlessTest, VersionComesFromTheBuildAndHelpNamesEveryOption) {
     // ...is explained on a line of its own in the help.
     EXPECT_NE(help.find("\n  " + option + " "), std::string::npos) << option;
   }
+  // Fit for an 80-column terminal, and keys named as on the keyboard, not by code.
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 80u) << line;
+    EXPECT_FALSE(std::regex_search(line, std::regex("key [0-9]"))) << line;
+  }
 }
 
 }  // namespace
@@ -392,6 +399,9 @@ TEST_F(RunnerTest, BadInputGetsOneClearLineAndAStatus) {
       {"$V --headless --ticks 3 --keys bom.keys", 2, "not '\\xef\\xbb\\xbf1'"},
       {"$V --headless --ticks 3 --keys long.keys", 2, "(cut, 1048576 bytes)"},
       {"$V --headless --ticks \"$(printf '\\033]0;x\\007')\"", 2, "'\\x1b]0;x\\x07'"},
+      // A path shows as it was typed, here a Windows one.
+      {"$V --headless --ticks 3 --keys 'C:\\users\\a.keys'", 2,
+       "keys file 'C:\\users\\a.keys': No such file"},
       // Standard output that cannot be written.
       {"$V --headless --ticks 3 --trace >/dev/full", 1, "standard output: No space"},
       {"$V --headless --ticks 3 --trace >&-", 1, "standard output: Bad file"},

@@ -63,7 +63,7 @@ TEST(ScoresOptionTest, NamesAreEscapedAndTheFileKept) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "\\x1b]0;owned\\x07\\x1b[2J\t30\nZoë\t20\nc1\\xc2\\x9b1m\t10\nback\\\\slash\\tx\t5\n"
-            "bad\\xff\t1\n");
+            "bad\u00ff\t1\n");
   EXPECT_EQ(ReadBytes(path), file);
 }
 

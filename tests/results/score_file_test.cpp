@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "results/score_file.h"
 #include "results/size_list.h"
@@ -10,6 +11,29 @@
 namespace {
 
 using results::TScoreFile;
+
+// UTF-8 text as UTF-16 bytes, as a Windows editor saves it.
+std::string Utf16(std::string_view text, bool bigEndian = false) {
+  std::string out;
+  auto unit = [&](char32_t u) {
+    out += static_cast<char>(bigEndian ? u >> 8 : u & 0xFF);
+    out += static_cast<char>(bigEndian ? u & 0xFF : u >> 8);
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    if (c >= 0x10000) {
+      unit(0xD800 + ((c - 0x10000) >> 10));
+      unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      unit(c);
+    }
+  }
+  return out;
+}
 
 struct ReadCase {
   const char* what;
@@ -35,7 +59,14 @@ TEST(ScoreFileTest, ReadsEveryRule) {
       {"CRLF and byte-order mark", "\xEF\xBB\xBF[USES]\r\nBob=3\r\nAnn=$a\r\n", "3:Bob,10:Ann"},
       {"blanks around key and value, quotes", "[USES]\n  Bob  =  42  \n\tAnn\t=\"7\"\n",
        "42:Bob,7:Ann"},
-      {"non-UTF-8 bytes in a name", "[USES]\nn\xFF\xFE=9\n", "9:n\xFF\xFE"},
+      // Names the Windows profile functions wrote in the ANSI code page.
+      {"bytes that are no UTF-8 read as Windows-1252",
+       "[USES]\nZo\xEB=77\nn\xFF\xFE=9\n\x80\x81\x9F=1\nZo\xC3\xAB=5\n",
+       "77:Zo\u00EB,9:n\u00FF\u00FE,1:\u20AC\u0081\u0178"},
+      // Notepad's "Unicode" and "Unicode big endian".
+      {"UTF-16 with a byte-order mark", Utf16("\uFEFF[USES]\r\nZo\u00EB=77\r\n\U0001F680=5\r\n"),
+       "77:Zo\u00EB,5:\U0001F680"},
+      {"UTF-16 big endian", Utf16("\uFEFF[USES]\nAnn=3\n", true), "3:Ann"},
   };
   TempDir dir;
   for (const ReadCase& c : cases) {
@@ -84,6 +115,12 @@ TEST(ScoreFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
       {"non-UTF-8 bytes and unknown lines kept", "junk\xFF\n[USES]\n\xFE=1\n", "B", 2,
        "junk\xFF\n[USES]\n\xFE=1\nB=2\n"},
       {"colon in a name", "[USES]\n", "Al:x", 50, "[USES]\nAl:x=50\n"},
+      {"an ANSI name is the same name in UTF-8, and keeps its bytes", "[USES]\nZo\xEB=77\n",
+       "ZO\u00CB", 80, "[USES]\nZo\xEB=80\n"},
+      {"UTF-16 is written back as UTF-16", Utf16("\uFEFF; kept\r\n[USES]\r\nZo\u00EB=77\r\n"),
+       "Ann\u00EF", 5, Utf16("\uFEFF; kept\r\n[USES]\r\nZo\u00EB=77\r\nAnn\u00EF=5\r\n")},
+      {"UTF-16 big endian, a value replaced", Utf16("\uFEFF[USES]\nAnn=3", true), "ann", 4,
+       Utf16("\uFEFF[USES]\nAnn=4", true)},
   };
   TempDir dir;
   for (const WriteCase& c : cases) {
@@ -93,6 +130,23 @@ TEST(ScoreFileTest, WriteChangesOneLineAndKeepsEveryOtherByte) {
     TScoreFile(path).WriteInteger("USES", c.name, c.value);
     EXPECT_EQ(ReadBytes(path), c.after) << c.what;
     EXPECT_EQ(TScoreFile(path).ReadInteger("USES", c.name, -1), c.value) << c.what;
+  }
+}
+
+// Never an empty table without a word for a file that holds names.
+TEST(ScoreFileTest, BrokenUtf16IsRefusedAndNeverWrittenOver) {
+  const std::string cases[] = {
+      Utf16("\uFEFF[USES]\nBob=1\n") + "x",                         // an odd byte
+      Utf16("\uFEFF[USES]\nBob=1\n") + std::string("\x00\xD8", 2),  // a lone surrogate
+      std::string("\xFF\xFE\x00\x00[\x00\x00\x00", 8),              // UTF-32
+  };
+  TempDir dir;
+  for (const std::string& bytes : cases) {
+    WriteBytes(dir.File(), bytes);
+    EXPECT_EQ(TScoreFile(dir.File()).ReadError(),
+              "Unable to read " + dir.File() + ": broken UTF-16 text");
+    EXPECT_THROW(TScoreFile(dir.File()).WriteInteger("USES", "Ann", 5), results::EWriteError);
+    EXPECT_EQ(ReadBytes(dir.File()), bytes);
   }
 }
 

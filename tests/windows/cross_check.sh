@@ -3,8 +3,9 @@
 # seeded demo traces byte for byte (the game's rules must not hang on
 # floating point, random helpers, integer sizes or sort order), frame
 # files, and the headless runner's refusals: the same one-line message and
-# exit status for a bad keys file, a bad frames folder and a standard
-# output that cannot be written.
+# exit status for a bad keys file (a Windows path shown as typed), a bad
+# frames folder and a standard output that cannot be written; the version
+# the program and its manifest give.
 #   tests/windows/cross_check.sh LINUX_VANTOR WINE_RUN VANTOR_EXE [TICKS]
 set -euo pipefail
 linux=$1
@@ -31,6 +32,16 @@ for seed in 1 2 3; do
   fi
 done
 
+echo "Version"
+version=$("$linux" --version)
+[ "$(win --version | tr -d '\r')" = "$version" ] || fail "the Windows program says $(win --version)"
+# The system reads the manifest's assembly version; it is the program's, with a fourth 0.
+identity=$(grep -ao '<assemblyIdentity [^>]*>' "$exe" | head -1)
+case $identity in
+  *" version=\"${version#vantor }.0\""*) echo "  $version, manifest $identity" ;;
+  *) fail "the manifest's identity for $version: '$identity'" ;;
+esac
+
 echo "Frame files"
 "$linux" --headless --ticks 600 --seed 4 --demo --frames linux-frames --frame-every 300 > /dev/null
 win --headless --ticks 600 --seed 4 --demo --frames windows-frames --frame-every 300 > /dev/null
@@ -50,6 +61,7 @@ printf '5 Nokey down\n' > badkeys.txt
 : > plain
 cases=(
   "--headless --ticks 3 --keys missing.txt"
+  '--headless --ticks 3 --keys C:\nowhere\x.keys'
   "--headless --ticks 3 --keys folder"
   "--headless --ticks 3 --keys badkeys.txt"
   "--headless --ticks 3 --frames plain"

@@ -12,6 +12,7 @@
 #include "platform/sdl/controllers.h"
 #include "platform/sdl/frame_window.h"
 #include "platform/sdl/loop_timing.h"
+#include "platform/sdl/lost_key_ups.h"
 #include "platform/sdl/main_window.h"
 #include "platform/sdl/modal_host.h"
 #include "platform/sdl/pointer.h"
@@ -77,6 +78,7 @@ class SdlBackend final : public Backend {
     if (!mode.Windowed) SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     sdl::TolerateLateWakeups();
     sdl::StartVideo();
+    sdl::MendLostKeyUps();
     signals_ = std::make_unique<sdl::QuitSignals>();
     // The sound device starts once the first frame is on the screen.
     audio_.DeferOpening();
