@@ -1,4 +1,4 @@
-# The browser build: SDL2, SDL2_ttf and SDL2_mixer come from
+# The browser build: SDL2, SDL2_ttf, SDL2_mixer and FriBidi come from
 # scripts/web-deps.sh (CMAKE_PREFIX_PATH), built for Emscripten from
 # Debian's sources and linked statically; the mixer too, as nothing can be
 # loaded at run time there. They stand under the names the desktop build
@@ -16,3 +16,4 @@ target_link_libraries(PkgConfig::SDL2_TTF INTERFACE SDL2_ttf::SDL2_ttf-static)
 add_library(PkgConfig::SDL2_MIXER INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2_MIXER INTERFACE SDL2_mixer::SDL2_mixer-static)
 set(SDL2_MIXER_INCLUDE_DIRS "")
+include(${CMAKE_CURRENT_LIST_DIR}/FriBidi.cmake)

@@ -4,14 +4,15 @@
 #   scripts/build-windows.sh [--tests]
 #
 # leaves build-win/vantor-<version>-win64.zip (the program, the DLLs it
-# needs, README.txt and LICENSE.txt in one folder). The libraries come from
-# Debian's sources, built once into a cache (scripts/windows-deps.sh).
+# needs, README.txt, LICENSE.txt and FriBidi's LICENSE-FriBidi.txt in one
+# folder). The libraries come from Debian's sources, built once into a
+# cache (scripts/windows-deps.sh).
 # --tests builds the test programs too, for `ctest --test-dir build-win`,
 # which runs them under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tests=OFF
-deps=(sdl2 freetype sdl2-ttf sdl2-mixer)
+deps=(sdl2 freetype sdl2-ttf sdl2-mixer fribidi)
 case ${1:-} in
   --tests) tests=ON deps+=(googletest) ;;
   "") ;;

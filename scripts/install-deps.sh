@@ -8,8 +8,8 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang libclang-rt-14-dev clang-format cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core
-  fonts-wqy-microhei fonts-symbola
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libfontconfig-dev libfribidi-dev zlib1g-dev
+  fonts-dejavu-core fonts-wqy-microhei fonts-symbola
   libgtest-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils xdotool imagemagick openbox weston
   desktop-file-utils appstream man-db groff-base

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser version links (SDL2, FreeType, SDL2_ttf,
-# SDL2_mixer) with Debian's emscripten, from Debian's own source packages,
-# and prints the CMake prefix path that finds them.
+# SDL2_mixer, FriBidi) with Debian's emscripten, from Debian's own source
+# packages, and prints the CMake prefix path that finds them.
 #
 #   scripts/web-deps.sh
 #
@@ -71,6 +71,38 @@ build() {
   prefixes+=("$prefix")
 }
 
+# build_autotools PACKAGE CONFIGURE-OPTIONS...: the same for a package built
+# with its configure script, as Debian builds it, out of the source tree:
+# the library alone (SUBDIRS=lib), its headers and pkg-config file, and its
+# licence under share/doc/<package>.
+build_autotools() {
+  local package=$1
+  shift
+  local tree version prefix stamp
+  tree=$(scripts/debian-source.sh "$package")
+  version=$(basename "$(dirname "$tree")")
+  prefix="$cache/web/$version"
+  stamp="$emcc_version autotools $*"
+  if [ ! -f "$prefix/.built" ] || [ "$(cat "$prefix/.built")" != "$stamp" ]; then
+    echo "building $version for the browser" >&2
+    rm -rf "$prefix" "$prefix.build"
+    mkdir -p "$prefix.build"
+    # A cross build, for a host this package's config.sub (2018) knows:
+    # it has no name for emscripten.
+    (cd "$prefix.build" && emconfigure "$tree/configure" --host=wasm32-unknown-none \
+      CFLAGS=-O2 --prefix="$prefix" "$@" && emmake make -j "$jobs" SUBDIRS=lib install) \
+      > "$prefix.log" 2>&1 &&
+      install -D -m 644 "$tree/COPYING" "$prefix/share/doc/$package/COPYING" ||
+      {
+        tail -n 30 "$prefix.log" >&2
+        exit 1
+      }
+    rm -rf "$prefix.build"
+    echo "$stamp" > "$prefix/.built"
+  fi
+  prefixes+=("$prefix")
+}
+
 build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 # FreeType for the TrueType font alone: the embedded font needs none of the
 # compressed or coloured glyph formats.
@@ -83,6 +115,8 @@ build libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZ
 build libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= -DSDL2MIXER_WAVE=ON
+# The right-to-left layout.
+build_autotools fribidi --enable-static --disable-shared
 
 (
   IFS=';'

@@ -3,7 +3,7 @@
 # Debian's own source packages (scripts/debian-source.sh), and prints the
 # install prefixes, separated by ';' as CMAKE_PREFIX_PATH takes them:
 #
-#   scripts/windows-deps.sh [sdl2|sdl2-ttf|sdl2-mixer|freetype|googletest ...]
+#   scripts/windows-deps.sh [sdl2|sdl2-ttf|sdl2-mixer|freetype|fribidi|googletest ...]
 #
 # Without arguments all of them. Each library goes into its own prefix
 # under $VANTOR_DEPS_CACHE/win64/<package>_<version>/ (default cache
@@ -14,18 +14,19 @@
 #
 # What is built: SDL2 and SDL2_mixer (WAV only: the game's sounds are
 # wave files, so no codec or synthesizer) and SDL2_ttf on FreeType (no
-# HarfBuzz, see the README's Windows section) as DLLs; FreeType and, for
-# the tests, GoogleTest as static libraries. The tests' zlib is Debian's
+# HarfBuzz, see the README's Windows section) as DLLs; FreeType, FriBidi
+# and, for the tests, GoogleTest as static libraries. The tests' zlib is Debian's
 # own MinGW build (libz-mingw-w64-dev).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 cache=${VANTOR_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vantor-deps}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
+mingw=x86_64-w64-mingw32
 jobs=${VANTOR_JOBS:-$(nproc)}
 
 wanted=("$@")
-[ ${#wanted[@]} -eq 0 ] && wanted=(sdl2 freetype sdl2-ttf sdl2-mixer googletest)
+[ ${#wanted[@]} -eq 0 ] && wanted=(sdl2 freetype sdl2-ttf sdl2-mixer fribidi googletest)
 
 declare -A prefixes
 log_dir="$cache/win64/logs"
@@ -53,6 +54,40 @@ build() {
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_PREFIX_PATH="$(joined)" "$@" &&
         cmake --build "$work" -j "$jobs" && cmake --install "$work"
+    } > "$log" 2>&1; then
+      tail -n 30 "$log" >&2
+      echo "windows-deps: building $package failed; the whole log is $log" >&2
+      exit 1
+    fi
+    rm -rf "$work"
+    touch "$prefix/.built"
+  fi
+  prefixes[$name]=$prefix
+}
+
+# build_autotools NAME DEBIAN_SOURCE_PACKAGE CONFIGURE_ARGS...
+# The same for a library built with its configure script, as Debian builds
+# it, out of the source tree: the library alone (SUBDIRS=lib), its headers
+# and pkg-config file, and its licence under share/doc/<package>.
+build_autotools() {
+  local name=$1 package=$2
+  shift 2
+  local tree version recipe prefix
+  tree=$("$here/debian-source.sh" "$package")
+  version=$(basename "$(dirname "$tree")")
+  version=${version#*_}
+  recipe=$(printf '%s\n' autotools "$*" "$(sha256sum "$toolchain" | cut -c1-16)" | sha256sum | cut -c1-8)
+  prefix="$cache/win64/${package}_${version}-$recipe"
+  if [ ! -f "$prefix/.built" ]; then
+    echo "windows-deps: building $package $version" >&2
+    local work="$cache/win64/build/${package}_${version}-$recipe"
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"
+    local log="$log_dir/${package}.log"
+    if ! {
+      (cd "$work" && "$tree/configure" --host=$mingw CC=$mingw-gcc-posix CFLAGS=-O2 \
+        --prefix="$prefix" "$@" && make -j "$jobs" SUBDIRS=lib install) &&
+        install -D -m 644 "$tree/COPYING" "$prefix/share/doc/$package/COPYING"
     } > "$log" 2>&1; then
       tail -n 30 "$log" >&2
       echo "windows-deps: building $package failed; the whole log is $log" >&2
@@ -93,11 +128,14 @@ need() {
         -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
         -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= \
         -DSDL2MIXER_WAVE=ON ;;
+    fribidi)
+      # Linked into the program, so only its own DLLs travel beside it.
+      build_autotools fribidi fribidi --enable-static --disable-shared ;;
     googletest)
       build googletest googletest -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
         -Dgtest_disable_pthreads=OFF ;;
     *)
-      echo "usage: $0 [sdl2|sdl2-ttf|sdl2-mixer|freetype|googletest ...]" >&2
+      echo "usage: $0 [sdl2|sdl2-ttf|sdl2-mixer|freetype|fribidi|googletest ...]" >&2
       exit 2 ;;
   esac
 }

@@ -189,8 +189,43 @@ TEST(BidiTest, LinesComeOutInVisualOrder) {
       {"an amount inside Hebrew", U"\u05D0 $1.5", U"$1.5 \u05D0"},
       {"Arabic digits left to right", U"\u0639 \u0661\u0662", U"\u0661\u0662 \u0639"},
       {"a joiner does not split a run", U"\u05D0\u200D\u05D1", U"\u05D1\u200D\u05D0"},
+      // The numero sign is a neutral, not a Latin letter.
+      {"a sign between Hebrew words goes with them", U"ab \u05D0 \u2116 \u05D1 cd",
+       U"ab \u05D1 \u2116 \u05D0 cd"},
+      {"an Indic mark stays with its Hebrew letter", U"\u05D0\u0951 ab", U"ab \u0951\u05D0"},
+      // Arabic mathematical alef is an Arabic letter: the numbers after it are Arabic.
+      {"Arabic numbers around a plus", U"\U0001EE00 1+2", U"2+1 \U0001EE00"},
+      {"an override is drawn as if absent", U"a\u202Eb\u202Cc", U"a\u202Eb\u202Cc"},
   };
   for (const Case& c : cases) EXPECT_EQ(Visual(c.logical), c.visual) << c.what;
+}
+
+TEST(BidiTest, ClassesAreUnicodes) {
+  using enum BidiClass;
+  const std::pair<char32_t, BidiClass> cases[] = {
+      {U'A', L},
+      {U'\u05D0', R},
+      {U'\u0627', AL},
+      {U'5', EN},
+      {U'\u0661', AN},
+      {U' ', WS},
+      {U'\u093C', NSM},      // Devanagari nukta
+      {U'\U00010A01', NSM},  // Kharoshthi vowel sign i, in a right-to-left script
+      {U'\u02B9', ON},       // modifier letter prime
+      {U'\u2116', ON},       // numero sign
+      {U'\U0001EE00', AL},   // Arabic mathematical alef
+      {U'\u0824', R},        // Samaritan modifier letter short a
+      {U'\U00010E61', AN},   // Rumi digit two
+      {U'\U000102E1', EN},   // Coptic epact digit one
+      {U'\u09F3', ET},       // Bengali rupee sign
+      {U'\U0001BCA0', BN},   // shorthand format letter overlap
+      {U'\u202E', RLO},
+      {U'\u2067', RLI},
+  };
+  for (const auto& [c, type] : cases) {
+    EXPECT_EQ(static_cast<int>(BidiClassOf(c)), static_cast<int>(type))
+        << "U+" << std::hex << static_cast<unsigned>(c);
+  }
 }
 
 }  // namespace

@@ -120,8 +120,10 @@ std::vector<TextService::Run> TextService::Layout(std::string_view utf8, const T
   std::vector<Run> runs;
   for (std::size_t i = 0; i < chars.size(); ++i) {
     const BidiClass type = BidiClassOf(chars[i]);
-    // Marks, joiners and variation selectors stay with the letter before them.
-    const bool attached = !runs.empty() && (type == BidiClass::NSM || type == BidiClass::BN);
+    // Marks, joiners, variation selectors and the direction controls stay
+    // with the letter before them.
+    const bool attached = !runs.empty() && (type == BidiClass::NSM || type == BidiClass::BN ||
+                                            ExplicitFormatting(type));
     TTF_Font* face = attached
                          ? runs.back().Font
                          : fonts.ForChar(chars[i], font.PixelHeight, font.Bold, font.Underline);
