@@ -1,11 +1,11 @@
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -26,7 +26,7 @@ class PrivateXServer {
     if (pid_ == 0) {
       ::close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      std::freopen("/dev/null", "w", stderr);
+      ::dup2(::open("/dev/null", O_WRONLY), 2);
       ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
       ::_exit(127);
     }
@@ -58,7 +58,7 @@ TEST(X11ErrorsTest, AnEventSentToAWindowGoneDoesNotEndTheProgramAfterSdlQuits) {
   if (child == 0) {
     ::setenv("DISPLAY", server.Display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    std::freopen("/dev/null", "w", stderr);
+    ::dup2(::open("/dev/null", O_WRONLY), 2);
     platform::sdl::TolerateLateWakeups();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) ::_exit(3);
     SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 10, 10, SDL_WINDOW_HIDDEN);
