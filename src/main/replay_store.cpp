@@ -110,6 +110,7 @@ std::optional<Recovered> Completed(std::string text) {
   {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
+      if (line.ends_with('\r')) line.pop_back();
       if (line.starts_with("end ")) {
         long long score = 0, level = 0, ticks = 0;
         if (std::sscanf(line.c_str(), "end %lld %lld %lld", &score, &level, &ticks) == 3)
