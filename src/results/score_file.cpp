@@ -53,10 +53,14 @@ void TScoreFile::WriteInteger(std::string_view section, std::string_view key, in
     throw std::invalid_argument("a key cannot hold a line break");
   text_.reset();
   readError_.clear();
+  // The message is the same whatever the cause.
+  std::string why;
   const bool written = platform::UpdateFileAtomically(
-      path_, kScoreFileLimit, kLockWait, [&](const std::string& bytes) {
+      path_, kScoreFileLimit, kLockWait,
+      [&](const std::string& bytes) {
         return WithValue(bytes, section, key, std::to_string(value));
-      });
+      },
+      platform::TUnreadable::Keep, why);
   if (!written) throw EWriteError(path_);
 }
 
