@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the bench scripts: start_xvfb WxH FOLDER starts a private Xvfb
 # on a display number it picks itself (-displayfd, as the window tests do),
-# so that runs side by side never meet; it sets $xvfb and exports DISPLAY.
+# so that runs side by side never meet; it sets $xvfb and exports DISPLAY
+# and SDL_VIDEODRIVER.
 # The caller's cleanup stops it.
 start_xvfb() {
   local size=$1 folder=$2
@@ -14,7 +15,9 @@ start_xvfb() {
   done
   [[ -s $folder/display ]] || { echo "Xvfb did not start" >&2; return 1; }
   DISPLAY=:$(cat "$folder/display")
-  export DISPLAY
+  # The game draws on this display, whatever video driver the caller's
+  # environment names.
+  export DISPLAY SDL_VIDEODRIVER=x11
 }
 
 # Ends a process the script started and waits for it; nothing if it has ended.
