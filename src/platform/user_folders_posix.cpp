@@ -36,17 +36,17 @@ bool MakeFolders(const std::string& folder, std::string& why) {
   std::size_t at = 0;
   for (const auto& part : path) {
     made /= part;
-    if (++at == 1 && path.has_root_directory()) continue;
-    const mode_t mode = own != 0 && at < own ? 0700 : 0777;
-    if (::mkdir(made.c_str(), mode) == 0) continue;
-    const int error = errno;
+    ++at;
     struct stat st {};
-    if (error != EEXIST) {
-      why = std::strerror(error);
+    if (::stat(made.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) continue;
+      why = std::strerror(ENOTDIR);
       return false;
     }
-    if (::stat(made.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      why = std::strerror(ENOTDIR);
+    const mode_t mode = at < own ? 0700 : 0777;
+    // Another program may have made it meanwhile.
+    if (::mkdir(made.c_str(), mode) != 0 && errno != EEXIST) {
+      why = std::strerror(errno);
       return false;
     }
   }
