@@ -5,23 +5,31 @@
 # same session, launch by launch beside the game.
 # Usage: bench/startup_time.sh [path/to/vantor] [launches] [WxH]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/xvfb.sh
+. "$here/xvfb.sh"
 bin=${1:-build-release/vantor}
 launches=${2:-10}
 size=${3:-1024x768}
-display=:94
-here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-Xvfb $display -screen 0 "${size}x24" -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2> /dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+cleanup() {
+  set +e
+  stop "$xvfb"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 g++ -O2 -std=c++20 -o "$work/probe" "$here/first_frame_probe.cpp" -lX11
-sleep 1
-export DISPLAY=$display SDL_AUDIODRIVER=dummy
+start_xvfb "$size" "$work"
+export SDL_AUDIODRIVER=dummy
 
 for ((i = 0; i < launches; i++)); do
   "$work/probe" 5000 "$bin" >> "$work/game" || echo "launch $i: no frame" >&2
   if [[ -n ${PEER:-} ]]; then
     # The peer's window need not cover the centre: only its mapping counts.
+    # shellcheck disable=SC2086 # a command with its arguments
     "$work/probe" 1500 $PEER >> "$work/peer" 2> /dev/null || true
   fi
   sleep 0.3

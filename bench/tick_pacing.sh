@@ -5,23 +5,37 @@
 # Usage: bench/tick_pacing.sh [path/to/vantor] [seconds] [SDL function]
 # (SDL_RenderPresent for a game that presents through the renderer.)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/xvfb.sh
+. "$here/xvfb.sh"
 bin=${1:-build-release/vantor}
 secs=${2:-10}
 fn=${3:-SDL_UpdateWindowSurfaceRects}
-display=:92
 lib=$(ldd "$bin" | awk '/libSDL2-2.0.so/ {print $3}')
 work=$(mktemp -d)
-Xvfb $display -screen 0 1024x768x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
 game=
-trap 'kill $game 2> /dev/null && wait $game 2> /dev/null; kill $xvfb 2> /dev/null || true; perf probe -q -d "probe_libSDL2:$fn" 2> /dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+probe=
+# Every step runs whatever the one before did (the game ends by a signal,
+# so waiting for it fails).
+cleanup() {
+  set +e
+  stop "$game"
+  stop "$xvfb"
+  [[ -z $probe ]] || perf probe -q -d "probe_libSDL2:$fn" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+start_xvfb 1024x768 "$work"
 perf probe -q -x "$lib" "$fn"
-sleep 1
-DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --demo &
+probe=1
+SDL_AUDIODRIVER=dummy "$bin" --demo &
 game=$!
 # The splash goes on any key; then the demo flies.
 sleep 1.5
-DISPLAY=$display xdotool key shift
+xdotool key shift
 sleep 2
 perf record -q -e "probe_libSDL2:$fn" -p "$game" -o "$work/perf.data" -- sleep "$secs" 2> /dev/null
 perf script -i "$work/perf.data" -F time 2> /dev/null | tr -d ' :' | awk -v s="$secs" '

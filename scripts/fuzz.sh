@@ -14,7 +14,7 @@ cmake --build build-asan
 for fuzzer in build-asan/tests/fuzz/*_fuzz; do
   name=$(basename "$fuzzer" _fuzz)
   echo "== $name for $seconds s"
-  "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
+  sh tests/fuzz/run_fuzz.sh "$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
     "build-asan/tests/fuzz/corpus/$name" "tests/fuzz/corpus/$name" 2>&1 |
     grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|==[0-9]+==|SUMMARY)'
 done

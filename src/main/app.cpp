@@ -25,17 +25,12 @@
 namespace app {
 namespace {
 
-void Save(const std::string& settingsFile, const Settings& changed) {
-  if (!SaveSettings(settingsFile, changed))
-    std::cerr << "vantor: cannot write the settings file " << QuotedPath(settingsFile) << '\n';
-}
-
 // F11 and Alt+Enter: the player's choice of full screen or window is kept.
-std::function<void(bool)> RememberDisplay(const std::string& settingsFile) {
-  return [settingsFile](bool windowed) {
+std::function<void(bool)> RememberDisplay(TSettingsWriter& settings) {
+  return [&settings](bool windowed) {
     Settings changed;
     changed.window = windowed;
-    Save(settingsFile, changed);
+    settings.Save(changed);
   };
 }
 
@@ -46,16 +41,17 @@ int RunWindowed(const Options& o) {
     const Settings saved = LoadSettings(settingsFile, std::cerr);
     // Before the window, which the worker must not share.
     RecoverInBackground(DefaultReplayFolder());
+    TSettingsWriter settings(settingsFile, std::cerr);
     std::unique_ptr<platform::Backend> backend =
-        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
+        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settings));
     TReplayStore replays(DefaultReplayFolder(), std::cerr);
     TReplayRecorder recorder(*backend, replays);
     SoundChoice sound;
     sound.on = saved.sound.value_or(true);
-    sound.changed = [&settingsFile](bool on) {
+    sound.changed = [&settings](bool on) {
       Settings changed;
       changed.sound = on;
-      Save(settingsFile, changed);
+      settings.Save(changed);
     };
     RunGame(recorder, o.demo, results::DefaultScoreFilePath(), sound, &recorder, o.invulnerable);
     signal = backend->QuitSignal();
@@ -71,8 +67,9 @@ int RunReplayWindow(const Options& o) {
   {
     const std::string settingsFile = DefaultSettingsPath();
     const Settings saved = LoadSettings(settingsFile, std::cerr);
+    TSettingsWriter settings(settingsFile, std::cerr);
     std::unique_ptr<platform::Backend> backend =
-        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settingsFile));
+        platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settings));
     ReplayView view;
     view.soundOn = saved.sound.value_or(true);
     view.framesDir = o.framesDir;

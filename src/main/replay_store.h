@@ -31,8 +31,9 @@ std::optional<TReplayName> ParseReplayName(std::string_view name);
 
 // The folder of recorded games: each written under a hidden name as it goes
 // and renamed when it ends. Kept: every game that entered Best Players and
-// the last 50 others, and never more than 50 MB together with the game
-// being written. Files are made inside the folder alone, never through a
+// the last 50 others, and never more than 50 MB of replays together with
+// the game being written: what else lies in the folder is the player's,
+// neither counted nor touched. Files are made inside the folder alone, never through a
 // link in it, with the permissions the umask leaves.
 class TReplayStore : public TReplaySink {
  public:

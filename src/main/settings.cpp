@@ -111,13 +111,23 @@ Settings LoadSettings(const std::string& path, std::ostream& err) {
   return {};
 }
 
-bool SaveSettings(const std::string& path, const Settings& changed) {
+bool SaveSettings(const std::string& path, const Settings& changed, std::string& why) {
+  // A file that cannot be read holds no choice of the player's worth keeping.
   return platform::UpdateFileAtomically(
-      path, kReadLimit, kLockWait, [&](const std::string& current) {
-        std::string why;
-        const bool readable = ParseSettings(current, why).has_value();
+      path, kReadLimit, kLockWait,
+      [&](const std::string& current) {
+        std::string unused;
+        const bool readable = ParseSettings(current, unused).has_value();
         return SettingsText(readable ? current : "", changed);
-      });
+      },
+      platform::TUnreadable::Replace, why);
+}
+
+void TSettingsWriter::Save(const Settings& changed) {
+  std::string why;
+  if (SaveSettings(path_, changed, why) || said_) return;
+  *err_ << "vantor: cannot write the settings file " << QuotedPath(path_) << ": " << why << '\n';
+  said_ = true;
 }
 
 platform::TDisplayMode DisplayMode(const Options& o, const Settings& saved) {

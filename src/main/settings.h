@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "main/options.h"
 #include "platform/field_view.h"
@@ -32,8 +33,23 @@ std::optional<Settings> ParseSettings(std::string_view text, std::string& why);
 Settings LoadSettings(const std::string& path, std::ostream& err);
 
 // Writes the values `changed` holds into the file in one step, keeping the
-// rest of it; a damaged file is replaced. False when it could not.
-bool SaveSettings(const std::string& path, const Settings& changed);
+// rest of it; a damaged or unreadable file is replaced. False, with the
+// cause in `why`, when it could not.
+bool SaveSettings(const std::string& path, const Settings& changed, std::string& why);
+
+// Saves the player's changes as they are made. A change that cannot be
+// written is said on `err` with its cause, once a run: the next ones are
+// tried again in silence.
+class TSettingsWriter {
+ public:
+  TSettingsWriter(std::string path, std::ostream& err) : path_(std::move(path)), err_(&err) {}
+  void Save(const Settings& changed);
+
+ private:
+  std::string path_;
+  std::ostream* err_;
+  bool said_ = false;
+};
 
 // How the window opens: an option on the command line wins over the file.
 platform::TDisplayMode DisplayMode(const Options& o, const Settings& saved);

@@ -30,22 +30,31 @@ struct TFileContents {
 // than `limit` + 1 bytes. A path that names nothing is Missing.
 TFileContents ReadWholeFile(const std::string& path, std::size_t limit);
 
+// What an update does with a file that is there but cannot be read.
+enum class TUnreadable {
+  Keep,     // stops: it may hold what must not be lost
+  Replace,  // writes a fresh file in its place; a folder there stays
+};
+
 // Replaces the contents of `path` by `change(current contents)` so that a
 // crash at any moment leaves either the old file or the new one:
 // - makes the file's folder when it is missing;
 // - holds an exclusive lock on `path` + ".lock" throughout, waiting for it
 //   at most `lockWait`, so that two programs updating at once lose nothing;
 // - reads the current contents as ReadWholeFile does (a missing file gives
-//   no bytes; any refusal stops the update before anything is written);
+//   no bytes; a refusal stops the update before anything is written, or
+//   with TUnreadable::Replace gives no bytes too);
 // - when `path` is a link, changes the file it leads to;
-// - keeps the file's permissions, or gives a new file those the system's
-//   defaults for a new file say;
+// - keeps the file's permissions, or gives a new file (and one that
+//   replaces an unreadable file) those the system's defaults say;
 // - removes what earlier updates that died midway left behind, and
 //   nothing else.
-// Returns false when any step failed; the file is then as it was.
+// Returns false, with the cause in words in `why`, when any step failed;
+// the file is then as it was.
 bool UpdateFileAtomically(const std::string& path, std::size_t limit,
                           std::chrono::milliseconds lockWait,
-                          const std::function<std::string(const std::string&)>& change);
+                          const std::function<std::string(const std::string&)>& change,
+                          TUnreadable unreadable, std::string& why);
 
 // Waits at most `wait` for `lock`, a blocking call that takes a lock and
 // says whether it did. The call runs on a thread of its own, since a

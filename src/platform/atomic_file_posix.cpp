@@ -51,14 +51,24 @@ Fd CreateTemporary(const fs::path& target, std::string& temp) {
 
 // Writes `contents` to a temporary file beside `target` and renames it over
 // the target, so that a crash leaves either the old file or the new one.
-bool ReplaceFile(const fs::path& target, std::string_view contents, const struct stat* old) {
+bool ReplaceFile(const fs::path& target, std::string_view contents, const struct stat* old,
+                 std::string& why) {
   std::string temp;
   Fd fd = CreateTemporary(target, temp);
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  errno = 0;
   bool ok = (old == nullptr || ::fchmod(fd.get(), old->st_mode & 07777) == 0) &&
             WriteAll(fd.get(), contents) && ::fsync(fd.get()) == 0;
   ok = fd.Close() && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+  if (!ok) why = errno != 0 ? std::strerror(errno) : "the disk took nothing more";
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (!ok) {
     ::unlink(temp.c_str());
     return false;
   }
@@ -86,11 +96,15 @@ void RemoveOrphans(const fs::path& target) {
 
 // Takes the exclusive lock on `lockPath` that every updater of the file
 // takes, waiting for it at most `wait`.
-Fd Lock(const std::string& lockPath, std::chrono::milliseconds wait) {
+Fd Lock(const std::string& lockPath, std::chrono::milliseconds wait, std::string& why) {
   const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return Fd(-1);
+  if (fd < 0) {
+    why = "cannot lock it: " + std::string(std::strerror(errno));
+    return Fd(-1);
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Fd(fd);
   if (errno != EWOULDBLOCK) {
+    why = "cannot lock it: " + std::string(std::strerror(errno));
     ::close(fd);
     return Fd(-1);
   }
@@ -103,6 +117,7 @@ Fd Lock(const std::string& lockPath, std::chrono::milliseconds wait) {
         return r == 0;
       },
       [fd] { ::close(fd); });
+  if (!locked) why = "another program held its lock too long";
   return Fd(locked ? fd : -1);
 }
 
@@ -110,24 +125,33 @@ Fd Lock(const std::string& lockPath, std::chrono::milliseconds wait) {
 
 bool UpdateFileAtomically(const std::string& path, std::size_t limit,
                           std::chrono::milliseconds lockWait,
-                          const std::function<std::string(const std::string&)>& change) {
-  std::error_code ec;
-  if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) {
-    fs::create_directories(folder, ec);
-    if (ec) return false;
-  }
-  const Fd lock = Lock(path + ".lock", lockWait);
+                          const std::function<std::string(const std::string&)>& change,
+                          TUnreadable unreadable, std::string& why) {
+  if (const fs::path folder = fs::path(path).parent_path();
+      !folder.empty() && !MakeFolders(folder.string(), why))
+    return false;
+  const Fd lock = Lock(path + ".lock", lockWait, why);
   if (lock.get() < 0) return false;
   const fs::path target = Resolved(path);
-  if (target.empty()) return false;
+  if (target.empty()) {
+    why = std::strerror(ELOOP);
+    return false;
+  }
   const TFileContents now = ReadWholeFile(target.string(), limit);
-  // A file that cannot be read must not be replaced by one holding a
-  // single change.
-  if (now.State == TFileContents::TState::Refused) return false;
+  if (now.State == TFileContents::TState::Refused) {
+    // A file that cannot be read must not be replaced by one holding a
+    // single change, unless it holds nothing to lose; a folder cannot be.
+    struct stat st {};
+    if (unreadable == TUnreadable::Keep ||
+        (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+      why = now.Why;
+      return false;
+    }
+  }
   struct stat old {};
   const bool exists = now.State == TFileContents::TState::Read && ::stat(target.c_str(), &old) == 0;
   RemoveOrphans(target);
-  return ReplaceFile(target, change(now.Bytes), exists ? &old : nullptr);
+  return ReplaceFile(target, change(now.Bytes), exists ? &old : nullptr, why);
 }
 
 }  // namespace platform

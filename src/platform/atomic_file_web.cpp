@@ -77,15 +77,19 @@ fs::path FolderOf(const fs::path& file) {
 
 // Writes a temporary file beside `target` and renames it over the target,
 // so that a failure midway leaves the old file.
-bool ReplaceFile(const fs::path& target, std::string_view contents) {
+bool ReplaceFile(const fs::path& target, std::string_view contents, std::string& why) {
   std::random_device seed;
   std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed());
   const std::string temp =
       (FolderOf(target) / TemporaryName(target.filename().string(), tags())).string();
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
-  if (fd.get() < 0) return false;
+  if (fd.get() < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
   const bool ok = WriteAll(fd.get(), contents);
   if (!fd.Close() || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
+    why = std::strerror(errno);
     ::unlink(temp.c_str());
     return false;
   }
@@ -96,30 +100,47 @@ bool ReplaceFile(const fs::path& target, std::string_view contents) {
 
 bool UpdateFileAtomically(const std::string& path, std::size_t limit,
                           std::chrono::milliseconds lockWait,
-                          const std::function<std::string(const std::string&)>& change) {
+                          const std::function<std::string(const std::string&)>& change,
+                          TUnreadable unreadable, std::string& why) {
   const BrowserLock lock(path, lockWait);
-  if (!lock.Held()) return false;
+  if (!lock.Held()) {
+    why = "another page held its lock too long";
+    return false;
+  }
   // Brought in first: bringing in the store drops what memory holds beyond
   // it, a folder made a moment before too.
   const bool persisted = InBrowserStorage(path);
-  if (persisted && !BringInBrowserStorage()) return false;
+  if (persisted && !BringInBrowserStorage()) {
+    why = "the browser's storage cannot be read";
+    return false;
+  }
   std::error_code ec;
   if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) {
     fs::create_directories(folder, ec);
-    if (ec) return false;
+    if (ec) {
+      why = ec.message();
+      return false;
+    }
   }
   const TFileContents now = ReadWholeFile(path, limit);
-  // A file that cannot be read must not be replaced by one holding a
-  // single change.
-  if (now.State == TFileContents::TState::Refused) return false;
-  if (!ReplaceFile(path, change(now.Bytes))) return false;
+  if (now.State == TFileContents::TState::Refused) {
+    // A file that cannot be read must not be replaced by one holding a
+    // single change, unless it holds nothing to lose; a folder cannot be.
+    if (unreadable == TUnreadable::Keep || fs::is_directory(path, ec)) {
+      why = now.Why;
+      return false;
+    }
+  }
+  if (!ReplaceFile(path, change(now.Bytes), why)) return false;
   if (!persisted || StoreBrowserStorage()) return true;
+  why = "the browser's storage refused it";
   // The browser kept nothing (a full quota): memory goes back to what is
   // stored, or the game would show what a reload loses.
+  std::string ignored;
   if (now.State == TFileContents::TState::Missing) {
     ::unlink(path.c_str());
   } else {
-    ReplaceFile(path, now.Bytes);
+    ReplaceFile(path, now.Bytes, ignored);
   }
   return false;
 }

@@ -35,18 +35,26 @@ Handle CreateTemporary(const std::wstring& target, std::wstring& temp) {
 // Writes `contents` to a temporary file beside `target`, flushes it to the
 // disk and moves it over the target in one step, so that a crash leaves
 // either the old file or the new one.
-bool ReplaceFile(const std::wstring& target, std::string_view contents) {
+bool ReplaceFile(const std::wstring& target, std::string_view contents, std::string& why) {
   std::wstring temp;
   Handle h = CreateTemporary(target, temp);
-  if (!h.valid()) return false;
-  bool ok = WriteAll(h.get(), contents) && ::FlushFileBuffers(h.get()) != 0;
-  ok = h.Close() && ok;
-  if (!ok || !::MoveFileExW(temp.c_str(), target.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ::DeleteFileW(temp.c_str());
+  if (!h.valid()) {
+    why = ErrorWords(::GetLastError());
     return false;
   }
-  return true;
+  bool ok = WriteAll(h.get(), contents) && ::FlushFileBuffers(h.get()) != 0;
+  if (!ok) why = ErrorWords(::GetLastError());
+  if (!h.Close() && ok) {
+    why = ErrorWords(::GetLastError());
+    ok = false;
+  }
+  if (ok && !::MoveFileExW(temp.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    why = ErrorWords(::GetLastError());
+    ok = false;
+  }
+  if (!ok) ::DeleteFileW(temp.c_str());
+  return ok;
 }
 
 // Temporary files left by an update that died midway: under the lock every
@@ -70,15 +78,19 @@ void RemoveOrphans(const std::wstring& target) {
 // blocking call on a thread (LockWithin): a queued overlapped request is not
 // honoured everywhere (Wine leaves it pending for ever). The lock goes with
 // the handle.
-Handle Lock(const std::wstring& lockPath, std::chrono::milliseconds wait) {
+Handle Lock(const std::wstring& lockPath, std::chrono::milliseconds wait, std::string& why) {
   const HANDLE h = ::CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Handle(INVALID_HANDLE_VALUE);
+  if (h == INVALID_HANDLE_VALUE) {
+    why = "cannot lock it: " + ErrorWords(::GetLastError());
+    return Handle(INVALID_HANDLE_VALUE);
+  }
   OVERLAPPED first{};
   if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first))
     return Handle(h);
-  if (::GetLastError() != ERROR_LOCK_VIOLATION) {
+  if (const DWORD error = ::GetLastError(); error != ERROR_LOCK_VIOLATION) {
+    why = "cannot lock it: " + ErrorWords(error);
     ::CloseHandle(h);
     return Handle(INVALID_HANDLE_VALUE);
   }
@@ -89,6 +101,7 @@ Handle Lock(const std::wstring& lockPath, std::chrono::milliseconds wait) {
         return ::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole) != 0;
       },
       [h] { ::CloseHandle(h); });
+  if (!locked) why = "another program held its lock too long";
   return Handle(locked ? h : INVALID_HANDLE_VALUE);
 }
 
@@ -133,17 +146,30 @@ TFileContents ReadWholeFile(const std::string& path, std::size_t limit) {
 
 bool UpdateFileAtomically(const std::string& path, std::size_t limit,
                           std::chrono::milliseconds lockWait,
-                          const std::function<std::string(const std::string&)>& change) {
+                          const std::function<std::string(const std::string&)>& change,
+                          TUnreadable unreadable, std::string& why) {
   const std::wstring target = Wide(path);
-  if (!MakeFolders(FolderOf(target))) return false;
-  const Handle lock = Lock(target + L".lock", lockWait);
+  ::SetLastError(ERROR_SUCCESS);
+  if (!MakeFolders(FolderOf(target))) {
+    const DWORD error = ::GetLastError();
+    why = error != ERROR_SUCCESS ? ErrorWords(error) : "a file is where its folder would be";
+    return false;
+  }
+  const Handle lock = Lock(target + L".lock", lockWait, why);
   if (!lock.valid()) return false;
   const TFileContents now = ReadWholeFile(path, limit);
-  // A file that cannot be read must not be replaced by one holding a
-  // single change.
-  if (now.State == TFileContents::TState::Refused) return false;
+  if (now.State == TFileContents::TState::Refused) {
+    // A file that cannot be read must not be replaced by one holding a
+    // single change, unless it holds nothing to lose; a folder cannot be.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (unreadable == TUnreadable::Keep ||
+        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
+      why = now.Why;
+      return false;
+    }
+  }
   RemoveOrphans(target);
-  return ReplaceFile(target, change(now.Bytes));
+  return ReplaceFile(target, change(now.Bytes), why);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <string_view>
 
 // For the POSIX side of the platform's files alone.
@@ -41,5 +42,13 @@ inline bool WriteAll(int fd, std::string_view data) {
   }
   return true;
 }
+
+// Makes `folder` and the folders above it that are missing. The game's own
+// folder (the last one named "vantor", where UserFilePath puts every file)
+// and those in it get the permissions the umask leaves; a base folder above
+// it that the game has to make (~/.local/share, ~/.config) is the user's
+// alone (0700), as the XDG Base Directory rules ask. False, with the cause
+// in words in `why`, when one cannot be made (user_folders_posix.cpp).
+bool MakeFolders(const std::string& folder, std::string& why);
 
 }  // namespace platform

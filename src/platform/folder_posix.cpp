@@ -33,10 +33,9 @@ TFolder::~TFolder() {
 }
 
 TFolder::TOpened TFolder::Open(const std::string& path, bool create, std::string& why) {
-  if (create) {
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-  }
+  // Why a folder could not be made says more than that it is not there.
+  std::string notMade;
+  if (create) MakeFolders(path, notMade);
   const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir < 0) {
     const int error = errno;
@@ -46,7 +45,7 @@ TFolder::TOpened TFolder::Open(const std::string& path, bool create, std::string
       return TOpened::Refused;
     }
     if (error == ENOENT && !create) return TOpened::Missing;
-    why = std::strerror(error);
+    why = error == ENOENT && !notMade.empty() ? notMade : std::strerror(error);
     return TOpened::Refused;
   }
   handle_ = dir;

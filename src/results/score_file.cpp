@@ -62,19 +62,22 @@ void TScoreFile::WriteInteger(std::string_view section, std::string_view key, in
     throw std::invalid_argument("a key cannot hold a line break");
   text_.reset();
   readError_.clear();
-  // A file that does not decode is never written over.
+  // A file that does not decode is never written over. The message is the
+  // same whatever the cause.
   struct Undecodable {};
+  std::string why;
   bool written = false;
   try {
     written = platform::UpdateFileAtomically(
-        path_, kScoreFileLimit, kLockWait, [&](const std::string& bytes) {
-          std::string why;
+        path_, kScoreFileLimit, kLockWait,
+        [&](const std::string& bytes) {
           std::optional<TStoredText> stored = DecodeStored(bytes, why);
           if (!stored) throw Undecodable{};
           // Written back in the form it was found in.
           stored->text = WithValue(stored->text, section, key, std::to_string(value));
           return EncodeStored(*stored);
-        });
+        },
+        platform::TUnreadable::Keep, why);
   } catch (const Undecodable&) {
     written = false;
   }

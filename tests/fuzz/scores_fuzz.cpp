@@ -1,7 +1,7 @@
 // The score file: any bytes read without harm, and storing any name the
 // dialog accepts keeps every name already there and reads back as stored.
 // Input: one byte giving the name's length, the name, then the file.
-#include <unistd.h>
+#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,15 @@
 
 namespace {
 
+// A file in memory, named by its descriptor: no run leaves one behind, not
+// even one that crashes.
 std::string ScratchFile() {
-  return "/tmp/vantor_scores_fuzz_" + std::to_string(::getpid()) + ".sav";
+  const int fd = ::memfd_create("vantor_scores_fuzz.sav", MFD_CLOEXEC);
+  if (fd < 0) {
+    std::perror("memfd_create");
+    std::abort();
+  }
+  return "/proc/self/fd/" + std::to_string(fd);
 }
 
 std::vector<std::string> Names(const std::string& path) {

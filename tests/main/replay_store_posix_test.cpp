@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -45,6 +46,18 @@ TEST_F(ReplayStoreTest, LinksPlantedInTheFolderAreNeitherFollowedNorRemoved) {
   EXPECT_TRUE(fs::is_empty(outside));
   fs::remove(dir);
   fs::remove_all(outside);
+}
+
+// Only a process without root's rights is refused.
+TEST_F(ReplayStoreTest, AFolderThatCannotBeMadeIsSaidWithItsCause) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  app::TReplayStore store((dir / "vantor" / "replays").string(), err);
+  EXPECT_FALSE(store.Open());
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(err.str(), "vantor: replays '" + (dir / "vantor" / "replays").string() +
+                           "': Permission denied; games are not recorded\n");
 }
 
 }  // namespace

@@ -1,18 +1,24 @@
 #include "main/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "main/options.h"
+#include "main/replay_store.h"
+#include "results/score_file.h"
 
 namespace {
 
@@ -92,26 +98,75 @@ TEST_F(SettingsFileTest, FilesReadAsTheySayOrAreIgnoredWithOneLine) {
   }
 }
 
-TEST_F(SettingsFileTest, AFolderInThePlaceIsUnreadableNotFatal) {
-  std::filesystem::create_directories(path);
+TEST_F(SettingsFileTest, AChangeReplacesAFileThatCannotBeReadButNotAFolder) {
+  struct Case {
+    const char* name;
+    void (*plant)(const std::string& path);
+    const char* why;  // "": replaced
+  };
+  const Case cases[] = {
+      {"too large",
+       [](const std::string& p) {
+         std::ofstream(p, std::ios::binary) << "[vantor]\n" << std::string(65 << 10, ';') << '\n';
+       },
+       ""},
+      // Not waited on, neither read nor written.
+      {"a fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, ""},
+      {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+       "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir / "vantor");
+    std::filesystem::create_directories(dir / "vantor");
+    c.plant(path);
+    std::ostringstream err;
+    EXPECT_EQ(app::LoadSettings(path, err), app::Settings{}) << c.name;
+    EXPECT_EQ(err.str().rfind("vantor: settings file '" + path + "' ignored: ", 0), 0u)
+        << err.str();
+    std::string why;
+    EXPECT_EQ(app::SaveSettings(path, {false, std::nullopt, std::nullopt}, why), c.why[0] == '\0')
+        << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+    if (c.why[0] == '\0') {
+      EXPECT_EQ(Read(), "[vantor]\nsound=off\n") << c.name;
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(path)) << c.name;
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, AFailedChangeIsSaidOnceWithItsCause) {
+  // A file where the folder "vantor" would be.
+  std::ofstream(dir / "vantor") << "mine\n";
   std::ostringstream err;
-  EXPECT_EQ(app::LoadSettings(path, err), app::Settings{});
-  EXPECT_EQ(err.str().rfind("vantor: settings file '" + path + "' ignored: ", 0), 0u) << err.str();
-  EXPECT_FALSE(app::SaveSettings(path, {false, std::nullopt, std::nullopt}));
+  app::TSettingsWriter writer(path, err);
+  for (const bool on : {false, true, false}) writer.Save({on, std::nullopt, std::nullopt});
+  EXPECT_EQ(err.str(), "vantor: cannot write the settings file '" + path + "': Not a directory\n");
+}
+
+// Only a process without root's rights is refused.
+TEST_F(SettingsFileTest, ARefusedFolderIsSaidAsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  ::chmod(dir.c_str(), 0500);
+  std::string why;
+  EXPECT_FALSE(app::SaveSettings(path, {false, std::nullopt, std::nullopt}, why));
+  ::chmod(dir.c_str(), 0700);
+  EXPECT_EQ(why, "Permission denied");
 }
 
 TEST_F(SettingsFileTest, AChangeKeepsTheRestAndReplacesADamagedFile) {
+  std::string why;
   // A new file, in a folder made for it.
-  ASSERT_TRUE(app::SaveSettings(path, {false, std::nullopt, std::nullopt}));
+  ASSERT_TRUE(app::SaveSettings(path, {false, std::nullopt, std::nullopt}, why));
   std::ostringstream err;
   EXPECT_EQ(app::LoadSettings(path, err), (app::Settings{false, std::nullopt, std::nullopt}));
 
   Write("# mine\n[vantor]\nvolume=7\nsound=off\ndisplay=window\n");
-  ASSERT_TRUE(app::SaveSettings(path, {true, std::nullopt, std::nullopt}));
+  ASSERT_TRUE(app::SaveSettings(path, {true, std::nullopt, std::nullopt}, why));
   EXPECT_EQ(Read(), "# mine\n[vantor]\nvolume=7\nsound=on\ndisplay=window\n");
 
   Write("[vantor]\nsound=loud\ndisplay=window\n");
-  ASSERT_TRUE(app::SaveSettings(path, {false, std::nullopt, std::nullopt}));
+  ASSERT_TRUE(app::SaveSettings(path, {false, std::nullopt, std::nullopt}, why));
   EXPECT_EQ(app::LoadSettings(path, err), (app::Settings{false, std::nullopt, std::nullopt}));
   EXPECT_EQ(err.str(), "");
   // Nothing the update left behind.
@@ -165,6 +220,96 @@ TEST(SettingsTest, TheFileLivesUnderTheConfigFolder) {
   } else {
     ::unsetenv("XDG_CONFIG_HOME");
   }
+}
+
+// Sets an environment variable for one scope; null unsets it.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~EnvVar() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(SettingsFileTest, BaseFoldersTheGameMakesAreTheUsersAlone) {
+  struct Case {
+    const char* name;
+    const char* xdgConfig;  // under dir, or null
+    const char* xdgData;
+    std::function<void()> write;
+    std::map<std::string, std::string> modes;  // folders under dir
+  };
+  const mode_t umask = ::umask(022);
+  const Case cases[] = {
+      {"settings under XDG_CONFIG_HOME",
+       "made/config",
+       nullptr,
+       [] {
+         std::string why;
+         ASSERT_TRUE(app::SaveSettings(app::DefaultSettingsPath(), {false, {}, {}}, why)) << why;
+       },
+       {{"made", "0700"}, {"made/config", "0700"}, {"made/config/vantor", "0755"}}},
+      {"settings under ~/.config",
+       nullptr,
+       nullptr,
+       [] {
+         std::string why;
+         ASSERT_TRUE(app::SaveSettings(app::DefaultSettingsPath(), {false, {}, {}}, why)) << why;
+       },
+       {{"home/.config", "0700"}, {"home/.config/vantor", "0755"}}},
+      {"scores under ~/.local/share",
+       nullptr,
+       nullptr,
+       [] { results::TScoreFile(results::DefaultScoreFilePath()).WriteInteger("USES", "Ann", 5); },
+       {{"home/.local", "0700"},
+        {"home/.local/share", "0700"},
+        {"home/.local/share/vantor", "0755"}}},
+      {"replays under XDG_DATA_HOME",
+       nullptr,
+       "data",
+       [] {
+         std::ostringstream err;
+         app::TReplayStore store(app::DefaultReplayFolder(), err);
+         ASSERT_TRUE(store.Open()) << err.str();
+         store.Discard();
+       },
+       {{"data", "0700"}, {"data/vantor", "0755"}, {"data/vantor/replays", "0755"}}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "home");
+    const std::string config = c.xdgConfig ? (dir / c.xdgConfig).string() : "";
+    const std::string data = c.xdgData ? (dir / c.xdgData).string() : "";
+    const EnvVar home("HOME", (dir / "home").c_str());
+    const EnvVar xdgConfig("XDG_CONFIG_HOME", c.xdgConfig ? config.c_str() : nullptr);
+    const EnvVar xdgData("XDG_DATA_HOME", c.xdgData ? data.c_str() : nullptr);
+    c.write();
+    for (const auto& [folder, mode] : c.modes) {
+      struct stat st {};
+      ASSERT_EQ(::stat((dir / folder).c_str(), &st), 0) << c.name << ": " << folder;
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "%04o", st.st_mode & 07777);
+      EXPECT_EQ(octal, mode) << c.name << ": " << folder;
+    }
+  }
+  ::umask(umask);
 }
 
 }  // namespace

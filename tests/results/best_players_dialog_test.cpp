@@ -433,6 +433,47 @@ TEST_F(BestPlayersTest, RendersTheDialog) {
   EXPECT_GT(yellowIn(22 + 154 + 30, 22 + 154 + 55), 10);
 }
 
+// Counts the longest text it was given to lay out.
+class MeasuringBackend : public platform::HeadlessBackend {
+ public:
+  void DrawText(platform::TBitmap& target, int x, int y, std::string_view utf8,
+                const platform::TFontSpec& font, platform::TColor color) override {
+    longest = std::max(longest, utf8.size());
+    HeadlessBackend::DrawText(target, x, y, utf8, font, color);
+  }
+  platform::TSize TextExtent(std::string_view utf8, const platform::TFontSpec& font) override {
+    longest = std::max(longest, utf8.size());
+    return HeadlessBackend::TextExtent(utf8, font);
+  }
+  std::size_t longest = 0;
+};
+
+TEST_F(BestPlayersTest, AVeryLongNameIsLaidOutOnlyAsFarAsItShows) {
+  // Both names run far past their cell; the file keeps the long one whole.
+  auto painted = [this](std::size_t letters, std::size_t& longest) {
+    WriteBytes(path_, "[USES]\n" + std::string(letters, 'W') + "=100\n");
+    MeasuringBackend backend;
+    TfdResult d(&backend, path_);
+    d.Ranking = std::make_unique<results::TSizeList>();
+    d.FillTable();
+    EXPECT_EQ(d.Edit1.Items.at(0).size(), letters);
+    d.Edit1.SetDroppedDown(true);
+    platform::TBitmap client(260, 352);
+    d.Paint(client);
+    longest = backend.longest;
+    return client;
+  };
+  std::size_t longest = 0;
+  std::size_t unused = 0;
+  const platform::TBitmap huge = painted(1'000'000, longest);
+  const platform::TBitmap shorter = painted(1'000, unused);
+  EXPECT_LT(longest, 1'000u);
+  for (int y = 0; y < huge.Height(); ++y) {
+    for (int x = 0; x < huge.Width(); ++x)
+      ASSERT_EQ(huge.Pixel(x, y), shorter.Pixel(x, y)) << x << "," << y;
+  }
+}
+
 // The contrast of text against its ground, as the web's accessibility rules reckon it.
 double Contrast(platform::TColor a, platform::TColor b) {
   auto luminance = [](platform::TColor c) {

@@ -4,10 +4,23 @@
 
 namespace platform::widgets {
 
+std::string_view ShowableText(std::string_view utf8, int pixels) {
+  if (pixels <= 0) return {};
+  const std::size_t limit = 2 * static_cast<std::size_t>(pixels) + 16;
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const bool starts = (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80;
+    if (starts && characters++ == limit) return utf8.substr(0, i);
+  }
+  return utf8;
+}
+
 void DrawTextClipped(TextPainter& painter, TBitmap& target, const TRect& clip, int x, int y,
                      std::string_view utf8, const TFontSpec& font, TColor color) {
   const TRect c{std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, target.Width()),
                 std::min(clip.Bottom, target.Height())};
+  // A name of a million letters would be laid out whole, into a picture as wide.
+  utf8 = ShowableText(utf8, c.Right - x);
   if (c.Width() <= 0 || c.Height() <= 0 || utf8.empty()) return;
   // The painter clips only at a bitmap's edges, so the text goes through a
   // scratch bitmap of the clip's size holding what lies under it.

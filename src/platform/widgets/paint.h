@@ -26,8 +26,14 @@ constexpr TColor DarkFace = RGB(96, 96, 96);
 constexpr TColor DarkFaceText = RGB(232, 232, 232);
 }  // namespace colors
 
+// The start of `utf8` that can show in `pixels` from where it is drawn:
+// each character that shows moves the pen a pixel or more and a mark on the
+// one before moves it by none, so twice as many characters as pixels, and a
+// few marks on the last one, hold all of it. Whole UTF-8 sequences only.
+std::string_view ShowableText(std::string_view utf8, int pixels);
+
 // Text clipped to `clip` (and to the bitmap), anti-aliased over what is
-// already there.
+// already there; only the part that can reach the clip is laid out.
 void DrawTextClipped(TextPainter& painter, TBitmap& target, const TRect& clip, int x, int y,
                      std::string_view utf8, const TFontSpec& font, TColor color);
 
