@@ -40,7 +40,7 @@ int RunWindowed(const Options& o) {
     const std::string settingsFile = DefaultSettingsPath();
     const Settings saved = LoadSettings(settingsFile, std::cerr);
     // Before the window, which the worker must not share.
-    RecoverInBackground(DefaultReplayFolder());
+    RecoverInBackground();
     TSettingsWriter settings(settingsFile, std::cerr);
     std::unique_ptr<platform::Backend> backend =
         platform::MakeSdlBackend(DisplayMode(o, saved), RememberDisplay(settings));

@@ -11,7 +11,7 @@
 
 namespace app {
 
-void RecoverInBackground(const std::string& folder) {
+void RecoverInBackground() {
   // Forked twice, so that the finished worker is nobody's child to wait for.
   const pid_t child = ::fork();
   if (child < 0) return;
@@ -27,7 +27,7 @@ void RecoverInBackground(const std::string& folder) {
     for (int fd = 0; fd < 3 && null >= 0; ++fd) ::dup2(null, fd);
     ::setpriority(PRIO_PROCESS, 0, 10);
     std::ostringstream quiet;
-    TReplayStore(folder, quiet).RecoverCrashed();
+    TReplayStore(DefaultReplayFolder(), quiet).RecoverCrashed();
   }
   ::_exit(0);
 }

@@ -3,6 +3,6 @@
 namespace app {
 
 // A page keeps no replays (folder_web.cpp): nothing is ever cut off.
-void RecoverInBackground(const std::string& /*folder*/) {}
+void RecoverInBackground() {}
 
 }  // namespace app

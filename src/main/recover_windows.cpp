@@ -7,8 +7,7 @@
 namespace app {
 
 // Windows has no fork: the program itself, started again with --recover.
-// Its replay folder is the one this program uses, found the same way.
-void RecoverInBackground(const std::string& /*folder*/) {
+void RecoverInBackground() {
   std::wstring exe(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = ::GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));

@@ -4,7 +4,9 @@
 # a score stored through the Best Players window into the Wine user's
 # AppData\Roaming\Vantor\Vantor.sav. Screenshots land in SHOTS.
 # Closing keeps the game as a replay, which --verify passes under Wine and,
-# given LINUX_VANTOR, on Linux too.
+# given LINUX_VANTOR, on Linux too; a game a crash cut off, left in the
+# folder before the start, is finished by the process the start leaves
+# that work to.
 #   tests/windows/window_test.sh WINE_RUN VANTOR_EXE SHOTS [LINUX_VANTOR]
 # WINE_RUN is the build's wine-run.sh, whose Wine prefix this uses.
 set -euo pipefail
@@ -21,6 +23,11 @@ bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$b
 prefix=$(sed -n "s/^WINEPREFIX=\${VANTOR_WINEPREFIX:-\(.*\)}$/\1/p" "$wine_run")
 scores="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Vantor/Vantor.sav"
 rm -rf "$scores" "$(dirname "$scores")/replays"
+replays=$(dirname "$scores")/replays
+mkdir -p "$replays"
+version=$("$wine_run" "$vantor" --version | tr -d '\r' | cut -d' ' -f2)
+sed "s/^game VERSION$/game $version/" "$(dirname "$0")/cut_game.part" \
+  > "$replays/.2026-01-02_030405.4194999.part"
 wineserver=$(dirname "$(sed -n 's/^wine=//p' "$wine_run")")/wineserver
 # A Wine server still up from runs without a display (the unit tests, the
 # cross check) keeps a desktop that cannot show windows: end it first.
@@ -65,7 +72,6 @@ echo "Closed: the game is kept as a replay, and it verifies on both systems"
 # would need a window manager to hand Wine the keyboard back).
 "$wine_run" taskkill /im vantor.exe > /dev/null 2>&1 || fail "taskkill could not ask"
 expect_end 30 0 "the close command"
-replays=$(dirname "$scores")/replays
 mapfile -t files < <(find "$replays" -name '*_best.replay')
 [ "${#files[@]}" -eq 1 ] || fail "${#files[@]} stored games, not 1: $(ls -a "$replays")"
 [ -z "$(find "$replays" -name '.*')" ] || fail "a part file is left: $(ls -a "$replays")"
@@ -77,4 +83,8 @@ if [ -n "$linux" ]; then
   verdict=$("$linux" --verify "${files[0]}") || fail "--verify on Linux: $verdict"
   echo "Linux: $verdict"
 fi
+recovered="$replays/2026-01-02_030405_4.replay"
+[ -f "$recovered" ] || fail "the game a crash cut off is not finished: $(ls -a "$replays")"
+verdict=$("$wine_run" "$vantor" --verify "Z:$recovered" | tr -d '\r') || fail "--verify: $verdict"
+echo "Recovered: $verdict"
 echo "windows window test passed; screenshots in $shots"
