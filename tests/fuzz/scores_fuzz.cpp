@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/string_list.h"
 #include "results/fdresult.h"
 #include "results/score_file.h"
+#include "results/text_encoding.h"
 
 namespace {
 
@@ -64,7 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string name = results::TrimName(typed);
   if (results::CheckName(name) != results::TNameCheck::Ok) return 0;
-  Put(path, results::WithValue(bytes, results::kScoreSection, name, "4321"));
+  // The name box holds only what text input gives: UTF-8.
+  if (results::NameText(name) != name) return 0;
+  // As the dialog's store changes the file: in the form it was found in,
+  // and never one that does not decode.
+  std::string why;
+  std::optional<results::TStoredText> stored = results::DecodeStored(bytes, why);
+  if (!stored) return 0;
+  stored->text = results::WithValue(stored->text, results::kScoreSection, name, "4321");
+  Put(path, results::EncodeStored(*stored));
   const std::vector<std::string> after = Names(path);
   results::TScoreFile file(path);
   if (file.ReadInteger(results::kScoreSection, name, 0) != 4321)
