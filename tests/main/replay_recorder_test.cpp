@@ -13,6 +13,7 @@
 #include "main/replay.h"
 #include "main/replay_recorder.h"
 #include "main/replay_store.h"
+#include "main/windowed.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/processes.h"
 #include "replay_store_fixture.h"
@@ -184,6 +185,34 @@ TEST(ReplayRecorderTest, AGameRepaintedMoreThanAReaderTakesEndsBeforeThatRepaint
   EXPECT_EQ(replay.paints.size(), 5u);
   EXPECT_EQ(replay.claim.ticks, 50);
   ExpectReplaysExactly(sink.games[0].text);
+}
+
+// The window's own loop, as many beats of its timer as asked.
+class BeatingBackend : public platform::HeadlessBackend {
+ public:
+  void Run() override {
+    for (int i = 0; i < 50; ++i) game::Form1->Timer1.OnTimer();
+  }
+};
+
+TEST(ReplayRecorderTest, AWindowStartedInvulnerableRecordsItsGameSo) {
+  const std::string scores =
+      (fs::temp_directory_path() /
+       ("vantor_unused_" + std::to_string(platform::CurrentProcessId()) + ".sav"))
+          .string();
+  for (const bool invulnerable : {false, true}) {
+    game::TGlobalsGuard globals(3);
+    MemorySink sink;
+    {
+      BeatingBackend backend;
+      app::TReplayRecorder recorder(backend, sink);
+      app::RunGame(recorder, false, scores, {}, &recorder, invulnerable);
+    }
+    ASSERT_EQ(sink.games.size(), 1u);
+    EXPECT_EQ(Parse(sink.games[0].text).invulnerable, invulnerable);
+    ExpectReplaysExactly(sink.games[0].text);
+  }
+  EXPECT_FALSE(fs::exists(scores));
 }
 
 // The Best Players dialog as the player answers it: a name given, which it
