@@ -9,12 +9,12 @@
 
 #include "game/dtest.h"
 #include "game/globals.h"
-#include "main/headless_run.h"
-#include "main/key_script.h"
-#include "main/replay.h"
-#include "main/replay_recorder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/key_codes.h"
+#include "replay/key_script.h"
+#include "replay/playback.h"
+#include "replay/replay.h"
+#include "replay/replay_recorder.h"
 
 namespace {
 

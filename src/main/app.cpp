@@ -8,19 +8,19 @@
 #include <new>
 
 #include "game/dtest.h"
+#include "headless/headless_run.h"
 #include "main/game_dialogs.h"
-#include "main/headless_run.h"
 #include "main/options.h"
 #include "main/process.h"
-#include "main/quote.h"
-#include "main/recover.h"
-#include "main/replay_recorder.h"
-#include "main/replay_store.h"
 #include "main/replay_window.h"
 #include "main/settings.h"
 #include "main/windowed.h"
 #include "platform/sdl/sdl_backend.h"
+#include "replay/recover.h"
+#include "replay/replay_recorder.h"
+#include "replay/replay_store.h"
 #include "results/score_file.h"
+#include "util/quote.h"
 
 namespace app {
 namespace {
@@ -91,6 +91,26 @@ std::string DisplayErrorLine(const platform::EDisplayError& e) {
 
 }  // namespace
 
+THeadlessRun HeadlessRunOf(const Options& o) {
+  THeadlessRun run;
+  run.ticks = o.ticks;
+  run.seed = o.seed;
+  run.demo = o.demo;
+  run.invulnerable = o.invulnerable;
+  run.keysFile = o.keysFile;
+  run.trace = o.trace;
+  run.framesDir = o.framesDir;
+  run.frameEvery = o.frameEvery;
+  run.replayFile = o.replayFile;
+  return run;
+}
+
+DialogsMaker PlayerDialogs() {
+  return [](platform::Backend& backend) -> std::unique_ptr<game::TDialogs> {
+    return std::make_unique<TGameDialogs>(backend, results::DefaultScoreFilePath());
+  };
+}
+
 int Main(const std::vector<std::string>& args) {
   PrepareStandardStreams();
   std::string error;
@@ -118,8 +138,9 @@ int Main(const std::vector<std::string>& args) {
       return 0;
     }
     if (!o->verifyFile.empty()) return VerifyReplay(o->verifyFile, std::cout, std::cerr);
-    if (o->headless && !o->replayFile.empty()) return RunHeadlessReplay(*o, std::cout, std::cerr);
-    if (o->headless) return RunHeadless(*o, std::cout, std::cerr);
+    if (o->headless && !o->replayFile.empty())
+      return RunHeadlessReplay(HeadlessRunOf(*o), std::cout, std::cerr);
+    if (o->headless) return RunHeadless(HeadlessRunOf(*o), PlayerDialogs(), std::cout, std::cerr);
     if (!o->replayFile.empty()) return RunReplayWindow(*o);
     return RunWindowed(*o);
   } catch (const platform::EDisplayError& e) {

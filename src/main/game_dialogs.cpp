@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "about/about_box.h"
-#include "main/quote.h"
 #include "results/fdresult.h"
+#include "util/quote.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "main/quote.h"
-#include "main/whole_number.h"
+#include "util/quote.h"
+#include "util/whole_number.h"
 
 namespace app {
 namespace {

@@ -7,13 +7,13 @@
 
 #include "game/dtest.h"
 #include "game/globals.h"
-#include "main/backend_proxy.h"
-#include "main/frame_file.h"
+#include "headless/frame_file.h"
 #include "main/game_dialogs.h"
-#include "main/headless_run.h"
-#include "main/quote.h"
 #include "platform/key_codes.h"
+#include "replay/backend_proxy.h"
+#include "replay/playback.h"
 #include "results/score_file.h"
+#include "util/quote.h"
 
 namespace app {
 namespace {

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "main/replay.h"
 #include "platform/backend.h"
+#include "replay/replay.h"
 
 namespace app {
 

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "main/quote.h"
-#include "main/whole_number.h"
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
 #include "results/ini_text.h"
 #include "results/score_file.h"
+#include "util/quote.h"
+#include "util/whole_number.h"
 
 namespace app {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/dtest.h"
 #include "game/globals.h"
 #include "main/game_dialogs.h"
-#include "main/replay_recorder.h"
+#include "replay/replay_recorder.h"
 
 namespace app {
 

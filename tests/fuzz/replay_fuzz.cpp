@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_checks.h"
-#include "main/replay.h"
+#include "replay/replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,4 +1,4 @@
-#include "main/frame_file.h"
+#include "headless/frame_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

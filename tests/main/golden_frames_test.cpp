@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "game/dtest.h"
-#include "main/headless_run.h"
+#include "headless/headless_run.h"
+#include "main/app.h"
 #include "main/options.h"
 #include "support/golden.h"
 #include "support/png.h"
@@ -103,12 +104,13 @@ TEST_P(GoldenFrames, LookAsStored) {
   std::ostringstream err;
   platform::TBitmap backdropCopy;
   const int rc =
-      app::RunHeadless(*options, out, err, [&](long long tick, const game::TForm1& form) {
-        if (tick == 1) backdropCopy = form.Image4.Bitmap;
-        for (const Shot& s : shots)
-          if (s.tick == tick)
-            taken[tick] = OverBackdrop(form.Scene->BackBuffer, form.Image4.Bitmap);
-      });
+      app::RunHeadless(app::HeadlessRunOf(*options), app::PlayerDialogs(), out, err,
+                       [&](long long tick, const game::TForm1& form) {
+                         if (tick == 1) backdropCopy = form.Image4.Bitmap;
+                         for (const Shot& s : shots)
+                           if (s.tick == tick)
+                             taken[tick] = OverBackdrop(form.Scene->BackBuffer, form.Image4.Bitmap);
+                       });
   ASSERT_EQ(rc, 0) << err.str();
   backdrop = &backdropCopy;
 

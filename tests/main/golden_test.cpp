@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "main/headless_run.h"
+#include "headless/headless_run.h"
+#include "main/app.h"
 #include "main/options.h"
 #include "support/golden.h"
 
@@ -89,7 +90,8 @@ Record Replay(const std::vector<std::string>& args, int hashEvery, int fullEvery
   });
   std::ostream out(&sink);
   std::ostringstream err;
-  EXPECT_EQ(app::RunHeadless(*options, out, err), 0) << err.str();
+  EXPECT_EQ(app::RunHeadless(app::HeadlessRunOf(*options), app::PlayerDialogs(), out, err), 0)
+      << err.str();
   if (tick % hashEvery != 0) r.hashes.push_back(h);
   return r;
 }

@@ -12,9 +12,10 @@
 #include <tuple>
 #include <utility>
 
-#include "main/headless_run.h"
-#include "main/key_script.h"
+#include "headless/headless_run.h"
+#include "main/app.h"
 #include "main/options.h"
+#include "replay/key_script.h"
 #include "support/sanitized.h"
 
 using namespace std::string_literals;
@@ -27,7 +28,7 @@ std::string RunGame(const std::vector<std::string>& args, int* code = nullptr) {
   EXPECT_TRUE(options) << error;
   std::ostringstream out;
   std::ostringstream err;
-  const int rc = app::RunHeadless(*options, out, err);
+  const int rc = app::RunHeadless(app::HeadlessRunOf(*options), app::PlayerDialogs(), out, err);
   if (code != nullptr) *code = rc;
   return out.str();
 }

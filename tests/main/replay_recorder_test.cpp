@@ -9,13 +9,13 @@
 
 #include "game/dtest.h"
 #include "game/globals.h"
-#include "main/headless_run.h"
-#include "main/replay.h"
-#include "main/replay_recorder.h"
-#include "main/replay_store.h"
 #include "main/windowed.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/processes.h"
+#include "replay/playback.h"
+#include "replay/replay.h"
+#include "replay/replay_recorder.h"
+#include "replay/replay_store.h"
 #include "replay_store_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "main/replay_store.h"
 #include "platform/processes.h"
+#include "replay/replay_store.h"
 
 // A scratch replay folder of this test process's own.
 class ReplayStoreTest : public testing::Test {

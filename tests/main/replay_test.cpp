@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "main/headless_run.h"
-#include "main/key_script.h"
 #include "main/options.h"
-#include "main/replay.h"
+#include "replay/key_script.h"
+#include "replay/playback.h"
+#include "replay/replay.h"
 
 namespace {
 

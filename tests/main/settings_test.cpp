@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "main/options.h"
-#include "main/replay_store.h"
+#include "replay/replay_store.h"
 #include "results/score_file.h"
 
 namespace {

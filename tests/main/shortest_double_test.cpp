@@ -1,4 +1,4 @@
-#include "main/shortest_double.h"
+#include "headless/shortest_double.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "main/replay_recorder.h"
+#include "replay/replay_recorder.h"
 
 #include <algorithm>
 

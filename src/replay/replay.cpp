@@ -1,11 +1,11 @@
-#include "main/replay.h"
+#include "replay/replay.h"
 
 #include <climits>
 #include <optional>
 
-#include "main/quote.h"
-#include "main/whole_number.h"
 #include "platform/key_codes.h"
+#include "util/quote.h"
+#include "util/whole_number.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "main/input_file.h"
+#include "platform/input_file.h"
 #include "platform/wide_text.h"
 
 namespace app {

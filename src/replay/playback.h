@@ -7,23 +7,71 @@
 #include <string>
 #include <vector>
 
-#include "main/options.h"
-#include "main/replay.h"
+#include "game/dtest.h"
+#include "game/globals.h"
+#include "replay/key_script.h"
+#include "replay/replay.h"
 
-namespace game {
-class TForm1;
+namespace platform {
+class HeadlessBackend;
 }
 
+// Playing a replay again: the one stepper behind --verify, --headless
+// --replay, --replay in the window and the recovery of cut-off games.
 namespace app {
 
-// Sees the main window after every tick of a headless run (for tests that
-// look at frames).
+// Sees the main window after every tick (for frames, and tests that look
+// at them).
 using TickHook = std::function<void(long long tick, const game::TForm1& form)>;
 
-// Runs the real game logic for o.ticks ticks on the headless backend and
-// writes the JSON trace (or the final state) to `out`. Returns the exit code.
-int RunHeadless(const Options& o, std::ostream& out, std::ostream& err,
-                const TickHook& afterTick = {});
+// Presses and releases a tick's keys on the headless backend.
+void PressKeys(platform::HeadlessBackend& backend, const std::vector<KeyEvent>& keys);
+
+// The window's timer, beat by beat: it steps the game and counts what the summary reports.
+class TTicker {
+ public:
+  explicit TTicker(const game::TForm1& form)
+      // The game the run starts with counts as the first one begun.
+      : gamesAtStart_(form.Scene->GamesBegun - 1), scoreBefore_(game::Score) {}
+
+  // One beat of the window's timer: the game steps only while the timer is
+  // on, as in the window, so a paused game (Esc, or the menu a scored game
+  // over leaves open) stands still until a key script resumes it. Returns
+  // whether the game stepped.
+  bool Tick(game::TForm1& form) {
+    if (!form.Timer1.Enabled) {
+      ++pausedTicks_;
+      return false;
+    }
+    const int gamesBefore = form.Scene->GamesBegun;
+    form.DXTimer1Timer();
+    if (form.Scene->GamesBegun != gamesBefore) endedScores_.push_back(scoreBefore_);
+    scoreBefore_ = game::Score;
+    return true;
+  }
+
+  const std::vector<int>& EndedScores() const { return endedScores_; }
+  long long PausedTicks() const { return pausedTicks_; }
+
+  // The summary's own members, spliced into the final state.
+  std::string Members(const game::TForm1& form) const {
+    std::string out = "\"highestLevel\":" + std::to_string(form.Scene->HighestLevel) +
+                      ",\"gamesBegun\":" + std::to_string(form.Scene->GamesBegun - gamesAtStart_) +
+                      ",\"endedGameScores\":[";
+    for (std::size_t i = 0; i < endedScores_.size(); ++i) {
+      if (i > 0) out += ',';
+      out += std::to_string(endedScores_[i]);
+    }
+    out += "],\"pausedTicks\":" + std::to_string(pausedTicks_);
+    return out;
+  }
+
+ private:
+  int gamesAtStart_;
+  int scoreBefore_;
+  std::vector<int> endedScores_;
+  long long pausedTicks_ = 0;
+};
 
 // What a replay came to when played again, and the first place where the
 // game went another way than the file says (empty when it never did).
@@ -74,10 +122,6 @@ std::string VerdictLine(const Replay::Result& result, const Replay::Result& clai
 // The replay file read and checked; nothing when it is bad, which `err`
 // is told in one line.
 std::optional<Replay> LoadReplay(const std::string& file, std::ostream& err);
-
-// --headless --replay: plays the file's game as --verify does, writing its
-// frames when asked. Exit codes as --verify's.
-int RunHeadlessReplay(const Options& o, std::ostream& out, std::ostream& err);
 
 // --verify: plays the file again and says whether it comes to what the file
 // claims. 0: it does; 1: it does not; 2: the file is bad (one line to `err`).

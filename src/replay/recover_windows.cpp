@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "main/recover.h"
+#include "replay/recover.h"
 
 namespace app {
 

@@ -1,5 +1,5 @@
 // Before windows.h, whose RGB macro would take the name of platform::RGB.
-#include "main/frame_file.h"
+#include "headless/frame_file.h"
 // clang-format off
 #include <windows.h>
 // clang-format on
@@ -10,9 +10,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "main/quote.h"
 #include "platform/processes.h"
 #include "platform/wide_text.h"
+#include "util/quote.h"
 
 namespace app {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/replay_recorder.h"
 #include "platform/folder.h"
+#include "replay/replay_recorder.h"
 
 namespace app {
 

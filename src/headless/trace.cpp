@@ -1,10 +1,10 @@
-#include "main/trace.h"
+#include "headless/trace.h"
 
 #include <charconv>
 
 #include "game/dtest.h"
 #include "game/entities.h"
-#include "main/shortest_double.h"
+#include "headless/shortest_double.h"
 
 namespace app {
 namespace {

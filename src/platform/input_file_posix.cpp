@@ -1,4 +1,4 @@
-#include "main/input_file.h"
+#include "platform/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

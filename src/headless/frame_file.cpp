@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "main/frame_file.h"
+#include "headless/frame_file.h"
 
 namespace app {
 namespace {

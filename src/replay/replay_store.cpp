@@ -1,4 +1,4 @@
-#include "main/replay_store.h"
+#include "replay/replay_store.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,11 +7,10 @@
 #include <cstring>
 #include <sstream>
 
-#include "main/headless_run.h"
-#include "main/quote.h"
 #include "platform/processes.h"
 #include "platform/user_folders.h"
-#include "results/score_file.h"
+#include "replay/playback.h"
+#include "util/quote.h"
 
 namespace app {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/quote.h"
+#include "util/quote.h"
 
 namespace app {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "game/dtest.h"
-#include "main/backend_proxy.h"
-#include "main/replay.h"
+#include "replay/backend_proxy.h"
+#include "replay/replay.h"
 
 namespace app {
 

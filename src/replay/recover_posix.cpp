@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <sstream>
 
-#include "main/recover.h"
-#include "main/replay_store.h"
+#include "replay/recover.h"
+#include "replay/replay_store.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "main/recover.h"
+#include "replay/recover.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "main/frame_file.h"
+#include "headless/frame_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "main/quote.h"
 #include "platform/processes.h"
+#include "util/quote.h"
 
 namespace app {
 namespace {

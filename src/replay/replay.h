@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "main/key_script.h"
+#include "replay/key_script.h"
 
 namespace app {
 

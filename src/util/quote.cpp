@@ -1,4 +1,4 @@
-#include "main/quote.h"
+#include "util/quote.h"
 
 #include <cctype>
 

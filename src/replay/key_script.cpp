@@ -1,4 +1,4 @@
-#include "main/key_script.h"
+#include "replay/key_script.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "main/quote.h"
-#include "main/whole_number.h"
 #include "platform/input.h"
+#include "util/quote.h"
+#include "util/whole_number.h"
 
 namespace app {
 namespace {

@@ -1,0 +1,165 @@
+#include "replay/playback.h"
+
+#include <cerrno>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/dtest.h"
+#include "game/random.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/input_file.h"
+#include "util/output.h"
+#include "util/quote.h"
+
+namespace app {
+namespace {
+
+constexpr std::size_t kMaxReplayFile = std::size_t{16} << 20;
+
+}  // namespace
+
+void PressKeys(platform::HeadlessBackend& backend, const std::vector<KeyEvent>& keys) {
+  for (const KeyEvent& k : keys) {
+    if (k.down) {
+      backend.PressKey(k.code);
+    } else {
+      backend.ReleaseKey(k.code);
+    }
+  }
+}
+
+TSeedFeed::TSeedFeed(const std::vector<Replay::Seed>& seeds, const long long& tick)
+    : seeds_(seeds), tick_(tick) {
+  game::SetReseedHook([this](std::uint32_t) { return Next(); });
+}
+
+TSeedFeed::~TSeedFeed() { game::SetReseedHook({}); }
+
+std::string TSeedFeed::Divergence() const {
+  if (!divergence_.empty() || next_ == seeds_.size()) return divergence_;
+  return "the game reseeded " + std::to_string(next_) + " times, the file " +
+         std::to_string(seeds_.size());
+}
+
+std::uint32_t TSeedFeed::Next() {
+  if (next_ == seeds_.size()) {
+    Note("the game reseeded at tick " + std::to_string(tick_) + " past the file's seeds");
+    return 0;
+  }
+  const Replay::Seed& seed = seeds_[next_++];
+  if (seed.tick != tick_)
+    Note("the game reseeded at tick " + std::to_string(tick_) + ", the file at tick " +
+         std::to_string(seed.tick));
+  return seed.value;
+}
+
+void TSeedFeed::Note(std::string what) {
+  if (divergence_.empty()) divergence_ = std::move(what);
+}
+
+void StartAsRecorded(const Replay& replay) {
+  game::Invulnerable = replay.invulnerable;
+  game::Gear = replay.start.gear;
+  game::WeaponLevel = replay.start.weaponLevel;
+  game::SuperShotTicks = replay.start.superShotTicks;
+}
+
+namespace {
+
+// One game from a fresh window on the headless backend, to its end or past
+// `replay.claim.ticks`; `tick` is the tick under way (0 while the window
+// is made), for the reseed hook.
+Replay::Result PlayOneGame(const Replay& replay, long long& tick, const TickHook& afterTick) {
+  platform::HeadlessBackend backend;
+  // No dialogs: the Best Players table changes nothing in the game.
+  game::TForm1 form(backend, nullptr);
+  StartAsRecorded(replay);
+  TTicker ticker(form);
+  auto paint = replay.paints.begin();
+  while (tick < replay.claim.ticks && ticker.EndedScores().empty()) {
+    ++tick;
+    for (; paint != replay.paints.end() && *paint <= tick; ++paint) form.FormPaint();
+    PressKeys(backend, replay.keys.At(tick));
+    ticker.Tick(form);
+    if (afterTick) afterTick(tick, form);
+  }
+  if (!ticker.EndedScores().empty())
+    return {ticker.EndedScores().front(), form.Scene->HighestLevel, tick};
+  // Left between ticks: the repaints after the last one count too.
+  const long long last = tick;
+  tick = last + 1;
+  for (; paint != replay.paints.end(); ++paint) form.FormPaint();
+  tick = last;
+  return {game::Score, form.Scene->HighestLevel, last};
+}
+
+}  // namespace
+
+ReplayRun PlayReplay(const Replay& replay, const TickHook& afterTick) {
+  game::ResetGlobals();
+  game::Rng().SetRunSeed(std::nullopt);
+  long long tick = 0;
+  TSeedFeed feed(replay.seeds, tick);
+  ReplayRun run;
+  run.result = PlayOneGame(replay, tick, afterTick);
+  run.divergence = feed.Divergence();
+  return run;
+}
+
+Replay RecordReplay(const KeyScript& keys, long long ticks, bool invulnerable, std::uint64_t seed) {
+  game::ResetGlobals();
+  game::Rng().SetRunSeed(seed);
+  Replay replay;
+  replay.keys = keys;
+  replay.invulnerable = invulnerable;
+  replay.claim.ticks = ticks;
+  long long tick = 0;
+  game::SetReseedHook([&](std::uint32_t value) {
+    replay.seeds.push_back({tick, value});
+    return value;
+  });
+  try {
+    replay.claim = PlayOneGame(replay, tick, {});
+  } catch (...) {
+    game::SetReseedHook({});
+    throw;
+  }
+  game::SetReseedHook({});
+  return replay;
+}
+
+std::string VerdictLine(const Replay::Result& result, const Replay::Result& claim,
+                        const std::string& divergence) {
+  auto numbers = [](const Replay::Result& r) {
+    return std::to_string(r.score) + ' ' + std::to_string(r.level) + ' ' + std::to_string(r.ticks);
+  };
+  if (result == claim && divergence.empty()) return numbers(result) + " matches the file\n";
+  std::string line = numbers(result) + " does not match the file's " + numbers(claim);
+  if (!divergence.empty()) line += "; " + divergence;
+  return line + '\n';
+}
+
+std::optional<Replay> LoadReplay(const std::string& file, std::ostream& err) {
+  try {
+    // A pipe no one writes to would wait for good; a replay is a file.
+    std::istringstream text(ReadInputFile(file, kMaxReplayFile, false));
+    return ParseReplay(text, kGameVersion);
+  } catch (const std::runtime_error& e) {
+    err << "vantor: replay " << QuotedPath(file) << ": " << e.what() << '\n';
+    return std::nullopt;
+  }
+}
+
+int VerifyReplay(const std::string& file, std::ostream& out, std::ostream& err) {
+  const std::optional<Replay> loaded = LoadReplay(file, err);
+  if (!loaded) return 2;
+  const Replay& replay = *loaded;
+  const ReplayRun run = PlayReplay(replay);
+  const bool matches = run.result == replay.claim && run.divergence.empty();
+  errno = 0;
+  out << VerdictLine(run.result, replay.claim, run.divergence);
+  if (!out.flush()) return StandardOutputFailed(err, errno);
+  return matches ? 0 : 1;
+}
+
+}  // namespace app
