@@ -23,6 +23,8 @@ no_parts() { [ "$(parts)" -eq 0 ]; }
 
 for round in $(seq "$rounds"); do
   echo "Round $round: a game killed outright"
+  # Older replays go as the folder keeps only the last 50: each round's own are checked.
+  touch "$data/round-start"
   start_game "round $round"
   key space
   wait_for 30 window_of_size 1024x768 || fail "no main window"
@@ -53,14 +55,13 @@ for round in $(seq "$rounds"); do
   kill -TERM "$game"
   expect_end 10 143 "SIGTERM"
   wait_for 120 no_parts || fail "part files left: $(ls -a "$replays")"
-done
 
-# Played again from a fresh start, a game that began with what a recovery
-# left behind (its score, level and gun) would not come to its claim.
-echo "Every replay verifies"
-mapfile -t files < <(find "$replays" -name '*.replay' | sort)
-[ "${#files[@]}" -ge $((2 * rounds)) ] || fail "${#files[@]} replays for $rounds rounds: $(ls "$replays")"
-for f in "${files[@]}"; do
-  verdict=$("$vantor" --verify "$f") || fail "--verify $(basename "$f"): $verdict"
+  # Played again from a fresh start, a game that began with what a recovery
+  # left behind (its score, level and gun) would not come to its claim.
+  mapfile -t files < <(find "$replays" -name '*.replay' -newer "$data/round-start" | sort)
+  [ "${#files[@]}" -ge 2 ] || fail "round $round made ${#files[@]} replays, not 2: $(ls "$replays")"
+  for f in "${files[@]}"; do
+    verdict=$("$vantor" --verify "$f") || fail "--verify $(basename "$f"): $verdict"
+  done
 done
 echo "PASS"
