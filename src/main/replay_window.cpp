@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "game/dtest.h"
@@ -43,7 +44,10 @@ class TReplayPlayer : public TBackendProxy {
                 std::ostream& out)
       : TBackendProxy(inner), replay_(&replay), view_(&view), out_(&out) {}
 
-  void Attach(game::TForm1& form) { form_ = &form; }
+  void Attach(game::TForm1& form) {
+    form_ = &form;
+    stepper_.emplace(*replay_, form, tick_);
+  }
   void SetFeed(const TSeedFeed& feed) { feed_ = &feed; }
   bool Failed() const { return failed_; }
   const long long& Tick() const { return tick_; }
@@ -59,7 +63,7 @@ class TReplayPlayer : public TBackendProxy {
   void OpenMainWindow(platform::WindowEvents& events, platform::TMainMenu& menu,
                       platform::TDXTimer& timer) override {
     events_ = std::make_unique<Events>(events, *this);
-    beat_ = timer.OnTimer;
+    // The beats play the file's ticks, each stepping the game once.
     timer.OnTimer = [this] { Beat(); };
     TBackendProxy::OpenMainWindow(*events_, menu, timer);
   }
@@ -96,42 +100,27 @@ class TReplayPlayer : public TBackendProxy {
   }
 
   void Step() {
-    game::TForm1& form = *form_;
-    if (tick_ >= replay_->claim.ticks) return Ending();
-    ++tick_;
-    for (; paint_ < replay_->paints.size() && replay_->paints[paint_] <= tick_; ++paint_)
-      form.FormPaint();
-    for (const KeyEvent& k : replay_->keys.At(tick_)) {
-      if (k.down) {
-        if (!vk::ReadOncePerPress(k.code)) held_.set(k.code);
-        tapped_.set(k.code);
-      } else {
-        held_.reset(k.code);
+    if (stepper_->AtEnd()) return Finish(stepper_->End());
+    stepper_->Step([this](const std::vector<KeyEvent>& keys) {
+      for (const KeyEvent& k : keys) {
+        if (k.down) {
+          if (!vk::ReadOncePerPress(k.code)) held_.set(k.code);
+          tapped_.set(k.code);
+        } else {
+          held_.reset(k.code);
+        }
       }
-    }
-    const int games = form.Scene->GamesBegun;
-    const int score = game::Score;
-    level_ = std::max(level_, form.Scene->Level);
-    beat_();
+    });
     if (!view_->framesDir.empty() && tick_ % view_->frameEvery == 0) {
       try {
-        WriteBmp24(FramePath(view_->framesDir, tick_), form.Scene->BackBuffer);
+        WriteBmp24(FramePath(view_->framesDir, tick_), form_->Scene->BackBuffer);
       } catch (const std::runtime_error& e) {
         failed_ = true;
         error_ = e.what();
-        return Finish({score, level_, tick_});
+        return Finish({});
       }
     }
-    if (form.Scene->GamesBegun != games) return Finish({score, level_, tick_});
-    if (tick_ == replay_->claim.ticks) Ending();
-  }
-
-  // Left between ticks: the repaints after the last one, and its end.
-  void Ending() {
-    ++tick_;
-    for (; paint_ < replay_->paints.size(); ++paint_) form_->FormPaint();
-    --tick_;
-    Finish({game::Score, std::max(level_, form_->Scene->Level), tick_});
+    if (stepper_->AtEnd()) Finish(stepper_->End());
   }
 
   void Finish(const Replay::Result& result) {
@@ -157,13 +146,11 @@ class TReplayPlayer : public TBackendProxy {
   game::TForm1* form_ = nullptr;
   const TSeedFeed* feed_ = nullptr;
   std::unique_ptr<Events> events_;
-  std::function<void()> beat_;
+  std::optional<TReplayStepper> stepper_;
   platform::KeySet held_;
   platform::KeySet tapped_;
   long long tick_ = 0;
-  std::size_t paint_ = 0;
   int speed_ = 1;
-  int level_ = 1;
   bool done_ = false;
   bool failed_ = false;
   std::string error_;
@@ -190,7 +177,6 @@ int ShowReplay(platform::Backend& backend, const Replay& replay, const ReplayVie
   player.SetFeed(feed);
   game::TForm1 form(player, &shown);
   player.Attach(form);
-  StartAsRecorded(replay);
   // Nothing may start another game or step this one outside its ticks.
   form.NewGame1->Enabled = false;
   form.N4->Enabled = false;

@@ -64,33 +64,50 @@ void StartAsRecorded(const Replay& replay) {
   game::SuperShotTicks = replay.start.superShotTicks;
 }
 
+TReplayStepper::TReplayStepper(const Replay& replay, game::TForm1& form, long long& tick)
+    : replay_(&replay), form_(&form), tick_(&tick), ticker_(form) {
+  StartAsRecorded(replay);
+}
+
+bool TReplayStepper::AtEnd() const {
+  return *tick_ >= replay_->claim.ticks || !ticker_.EndedScores().empty();
+}
+
+void TReplayStepper::Step(const Press& press) {
+  long long& tick = *tick_;
+  ++tick;
+  for (; paint_ < replay_->paints.size() && replay_->paints[paint_] <= tick; ++paint_)
+    form_->FormPaint();
+  press(replay_->keys.At(tick));
+  ticker_.Tick(*form_);
+}
+
+Replay::Result TReplayStepper::End() {
+  const int level = form_->Scene->HighestLevel;
+  if (!ticker_.EndedScores().empty()) return {ticker_.EndedScores().front(), level, *tick_};
+  // Left between ticks: the repaints after the last one count too.
+  const long long last = *tick_;
+  *tick_ = last + 1;
+  for (; paint_ < replay_->paints.size(); ++paint_) form_->FormPaint();
+  *tick_ = last;
+  return {game::Score, form_->Scene->HighestLevel, last};
+}
+
 namespace {
 
-// One game from a fresh window on the headless backend, to its end or past
-// `replay.claim.ticks`; `tick` is the tick under way (0 while the window
-// is made), for the reseed hook.
+// One game from a fresh window on the headless backend; `tick` is the tick
+// under way, for the reseed hook.
 Replay::Result PlayOneGame(const Replay& replay, long long& tick, const TickHook& afterTick) {
   platform::HeadlessBackend backend;
   // No dialogs: the Best Players table changes nothing in the game.
   game::TForm1 form(backend, nullptr);
-  StartAsRecorded(replay);
-  TTicker ticker(form);
-  auto paint = replay.paints.begin();
-  while (tick < replay.claim.ticks && ticker.EndedScores().empty()) {
-    ++tick;
-    for (; paint != replay.paints.end() && *paint <= tick; ++paint) form.FormPaint();
-    PressKeys(backend, replay.keys.At(tick));
-    ticker.Tick(form);
+  TReplayStepper stepper(replay, form, tick);
+  const auto press = [&](const std::vector<KeyEvent>& keys) { PressKeys(backend, keys); };
+  while (!stepper.AtEnd()) {
+    stepper.Step(press);
     if (afterTick) afterTick(tick, form);
   }
-  if (!ticker.EndedScores().empty())
-    return {ticker.EndedScores().front(), form.Scene->HighestLevel, tick};
-  // Left between ticks: the repaints after the last one count too.
-  const long long last = tick;
-  tick = last + 1;
-  for (; paint != replay.paints.end(); ++paint) form.FormPaint();
-  tick = last;
-  return {game::Score, form.Scene->HighestLevel, last};
+  return stepper.End();
 }
 
 }  // namespace

@@ -73,6 +73,31 @@ class TTicker {
   long long pausedTicks_ = 0;
 };
 
+// A replay's one game, tick by tick, on a window made for it: the stepper
+// of every playback. Each tick gets its repaints, then its keys (handed to
+// `press`), then one beat of the timer; the game ends by itself or at the
+// file's last tick, where the repaints left after it count too.
+class TReplayStepper {
+ public:
+  using Press = std::function<void(const std::vector<KeyEvent>&)>;
+  // `tick`, the tick under way, is what a seed feed reads (0 while the
+  // window was made). Sets the globals the game began with.
+  TReplayStepper(const Replay& replay, game::TForm1& form, long long& tick);
+
+  // Whether the game is over or the file has no more ticks.
+  bool AtEnd() const;
+  void Step(const Press& press);
+  // What the game came to; once AtEnd.
+  Replay::Result End();
+
+ private:
+  const Replay* replay_;
+  game::TForm1* form_;
+  long long* tick_;
+  std::size_t paint_ = 0;
+  TTicker ticker_;
+};
+
 // What a replay came to when played again, and the first place where the
 // game went another way than the file says (empty when it never did).
 struct ReplayRun {
