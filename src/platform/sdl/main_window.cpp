@@ -139,17 +139,59 @@ void MainWindow::SwitchDisplay() {
     FitFrame(false);
     AwaitFrame(false);
   } else {
-    // Covering the screen first: without a window manager nobody else
-    // makes a full-screen window as large as the screen.
     SDL_SetWindowResizable(window, SDL_FALSE);
-    SDL_SetWindowPosition(window, screenRect_.x, screenRect_.y);
-    SDL_SetWindowSize(window, screenRect_.w, screenRect_.h);
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    CoverScreen();
   }
   tracker_.SetScreenWidth(frame_.Size().Width);
   refitUntil_ = SDL_GetTicks64() + 1000;
   Refit();
   if (switched_) switched_(mode_.Windowed);
+}
+
+void MainWindow::CoverScreen() {
+  // Covering the screen first: without a window manager nobody else
+  // makes a full-screen window as large as the screen.
+  SDL_Window* window = frame_.Window();
+  SDL_SetWindowPosition(window, screenRect_.x, screenRect_.y);
+  SDL_SetWindowSize(window, screenRect_.w, screenRect_.h);
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void MainWindow::FollowScreen(SDL_Rect screen) {
+  if (screen.w <= 0 || screen.h <= 0) return;
+  if (screen.x == screenRect_.x && screen.y == screenRect_.y && screen.w == screenRect_.w &&
+      screen.h == screenRect_.h)
+    return;
+  screenRect_ = screen;
+  screen_ = {screen.w, screen.h};
+  cutOffNoted_ = false;
+  SDL_Window* window = frame_.Window();
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  if (mode_.Windowed) {
+    // A window keeps the size and place the player gave it while it still
+    // lies on the screen with its frame.
+    const SDL_Rect u = UsableArea(0, screen);
+    const TRect usable{u.x, u.y, u.x + u.w, u.y + u.h};
+    const TRect framed{x - frameExtents_.x, y - frameExtents_.y,
+                       x - frameExtents_.x + w + frameExtents_.w,
+                       y - frameExtents_.y + h + frameExtents_.h};
+    if (Intersect(framed, usable) != framed) FitFrame(false);
+    return;
+  }
+  if (x != screen.x || y != screen.y || w != screen.w || h != screen.h) {
+    // A full-screen window is not resized: out of full screen for the
+    // while, then covering the new screen.
+    SDL_SetWindowFullscreen(window, 0);
+    CoverScreen();
+  }
+  tracker_.SetScreenWidth(frame_.Size().Width);
+  refitUntil_ = SDL_GetTicks64() + 1000;
+  Refit();
 }
 
 void MainWindow::Refit() {

@@ -47,6 +47,9 @@ class MainWindow {
   // is shown again in the new view, and the repaints the switch brings do
   // not ask the game for another.
   void SwitchDisplay();
+  // The screen changed size: the window covers the new one, with the field,
+  // the menu and the dialogs laid out as a fresh start would.
+  void FollowScreen(SDL_Rect screen);
 
  private:
   TPoint FieldOrigin() const;
@@ -55,6 +58,7 @@ class MainWindow {
   void FitFrame(bool sayIfSmaller);
   void AwaitFrame(bool sayIfSmaller);
   void Refit();
+  void CoverScreen();
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleKeyUp(const SDL_KeyboardEvent& k);
   void HandlePad(const SDL_Event& e, bool dialogUp);
