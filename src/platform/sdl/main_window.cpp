@@ -13,6 +13,9 @@ namespace platform::sdl {
 
 namespace {
 
+// How long a switch of full screen and window is given to settle.
+constexpr Uint32 kSwitchSettleMs = 300;
+
 // The window manager's frame around the client area, as far as it is known.
 SDL_Rect FrameExtents(SDL_Window* window) {
   int top = 0;
@@ -73,6 +76,7 @@ MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& 
       painter_(frame_.Renderer(), fonts),
       tracker_(menu, [this](std::string_view s) { return painter_.Measure(s); }) {
   mode_ = mode;
+  wantWindowed_ = mode.Windowed;
   screenRect_ = screen;
   screen_ = {screen.w, screen.h};
   switched_ = std::move(switched);
@@ -131,7 +135,21 @@ TPoint MainWindow::FieldOrigin() const {
 }
 
 void MainWindow::SwitchDisplay() {
-  mode_.Windowed = !mode_.Windowed;
+  wantWindowed_ = !wantWindowed_;
+  // One request at a time: a window manager sent them faster than it
+  // answers ended in another state than the last one asked.
+  if (switchSettles_ == 0) ApplyDisplay();
+}
+
+void MainWindow::DisplaySettled() {
+  switchSettles_ = 0;
+  if (wantWindowed_ != mode_.Windowed) return ApplyDisplay();
+  // Kept once the window is where the presses sent it.
+  if (switched_) switched_(mode_.Windowed);
+}
+
+void MainWindow::ApplyDisplay() {
+  mode_.Windowed = wantWindowed_;
   SDL_Window* window = frame_.Window();
   if (mode_.Windowed) {
     SDL_SetWindowFullscreen(window, 0);
@@ -145,7 +163,17 @@ void MainWindow::SwitchDisplay() {
   tracker_.SetScreenWidth(frame_.Size().Width);
   refitUntil_ = SDL_GetTicks64() + 1000;
   Refit();
-  if (switched_) switched_(mode_.Windowed);
+  switchSettles_ = SDL_GetTicks64() + kSwitchSettleMs;
+  // A paused game's loop sleeps until an event: one comes then.
+  SDL_AddTimer(
+      kSwitchSettleMs + 10,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      nullptr);
 }
 
 void MainWindow::CoverScreen() {
@@ -258,6 +286,7 @@ std::size_t MainWindow::MenuFingerprint() const {
 }
 
 void MainWindow::Flush() {
+  if (switchSettles_ != 0 && SDL_GetTicks64() >= switchSettles_) DisplaySettled();
   // The window manager puts its frame round the window a moment after it
   // is shown (no frame at all without one): the fit waits for it.
   if (frameWaitUntil_ != 0) {
