@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfreetype-dev libfontconfig-dev libfribidi-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-symbola
   libgtest-dev libbenchmark-dev
-  xvfb xauth x11-apps x11-utils xdotool imagemagick openbox weston
+  xvfb xauth x11-apps x11-utils x11-xserver-utils xdotool imagemagick openbox weston
   desktop-file-utils appstream man-db groff-base
   ccache
 )

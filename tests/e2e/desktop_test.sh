@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program under a window manager (openbox in Xvfb), as on a desktop:
 # the main window holds the desktop's full-screen state, a dialog opens
-# above it, and a window asked larger than the screen opens inside it.
+# above it, a window asked larger than the screen opens inside it, and
+# F11 in bursts leaves the saved setting as the window ends.
 #   tests/e2e/desktop_test.sh VANTOR SHOTS
 set -euo pipefail
 . "$(dirname "$0")/x_session.sh" "$1" "$2" desktop
@@ -60,4 +61,28 @@ geometry=$(xdotool getwindowgeometry "$main")
 echo "$geometry" | grep -q 'Position: -' && fail "the window opens off screen: $geometry"
 shot 3-window
 quit
+echo "F11 in bursts: the saved display setting is the state the window ends in"
+XDG_CONFIG_HOME=$data start
+wait_for 30 window_of_size 1024x768 || fail "no full-screen main window"
+main=$(main_window)
+# 40 presses 5 ms apart come back to where they began, 39 go over; the
+# window manager gets them faster than it answers.
+for presses in 40 39 40 39 40; do
+  xdotool key --delay 5 $(printf 'F11 %.0s' $(seq "$presses"))
+  sleep 2
+  shown=window
+  xprop -id "$main" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN && shown=fullscreen
+  saved=$(sed -n 's/^display=//p' "$data/vantor/vantor.conf")
+  [ "$saved" = "$shown" ] ||
+    fail "after $presses presses of F11 the window is $shown, the settings say '$saved'"
+  # The state the game lays itself out for, too.
+  size=$(xwininfo -id "$main" | sed -n 's/.*-geometry \([0-9]*x[0-9]*\).*/\1/p')
+  case $shown:$size in
+    window:800x600 | fullscreen:1024x768) ;;
+    *) fail "after $presses presses of F11 the window is $shown at $size" ;;
+  esac
+done
+shot 4-after-f11
+quit
+
 echo "desktop test passed; screenshots in $shots"

@@ -20,7 +20,10 @@ TRect CentredOn(const TRect& owner, TSize size, const TRect& area) {
 
 SDL_Rect UsableArea(int display, SDL_Rect screen) {
   SDL_Rect r{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(display, &r) == 0 && r.w > 0 && r.h > 0) return r;
+  SDL_Rect inside{0, 0, 0, 0};
+  // Within the screen as it is now: SDL's may be the one it read at start.
+  if (SDL_GetDisplayUsableBounds(display, &r) == 0 && SDL_IntersectRect(&r, &screen, &inside))
+    return inside;
   return screen;
 }
 

@@ -10,8 +10,9 @@ namespace platform::sdl {
 // inside `area`; one larger than the area keeps to its top-left corner.
 TRect CentredOn(const TRect& owner, TSize size, const TRect& area);
 
-// The display less the desktop's panels, where a window may go; `screen`
-// where the system names no such area.
+// The display less the desktop's panels, where a window may go, within
+// `screen`, the display as it is now; `screen` where the system names no
+// such area.
 SDL_Rect UsableArea(int display, SDL_Rect screen);
 
 }  // namespace platform::sdl

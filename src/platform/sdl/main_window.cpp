@@ -13,6 +13,9 @@ namespace platform::sdl {
 
 namespace {
 
+// How long a switch of full screen and window is given to settle.
+constexpr Uint32 kSwitchSettleMs = 300;
+
 // The window manager's frame around the client area, as far as it is known.
 SDL_Rect FrameExtents(SDL_Window* window) {
   int top = 0;
@@ -73,6 +76,7 @@ MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& 
       painter_(frame_.Renderer(), fonts),
       tracker_(menu, [this](std::string_view s) { return painter_.Measure(s); }) {
   mode_ = mode;
+  wantWindowed_ = mode.Windowed;
   screenRect_ = screen;
   screen_ = {screen.w, screen.h};
   switched_ = std::move(switched);
@@ -131,7 +135,21 @@ TPoint MainWindow::FieldOrigin() const {
 }
 
 void MainWindow::SwitchDisplay() {
-  mode_.Windowed = !mode_.Windowed;
+  wantWindowed_ = !wantWindowed_;
+  // One request at a time: a window manager sent them faster than it
+  // answers ended in another state than the last one asked.
+  if (switchSettles_ == 0) ApplyDisplay();
+}
+
+void MainWindow::DisplaySettled() {
+  switchSettles_ = 0;
+  if (wantWindowed_ != mode_.Windowed) return ApplyDisplay();
+  // Kept once the window is where the presses sent it.
+  if (switched_) switched_(mode_.Windowed);
+}
+
+void MainWindow::ApplyDisplay() {
+  mode_.Windowed = wantWindowed_;
   SDL_Window* window = frame_.Window();
   if (mode_.Windowed) {
     SDL_SetWindowFullscreen(window, 0);
@@ -139,17 +157,69 @@ void MainWindow::SwitchDisplay() {
     FitFrame(false);
     AwaitFrame(false);
   } else {
-    // Covering the screen first: without a window manager nobody else
-    // makes a full-screen window as large as the screen.
     SDL_SetWindowResizable(window, SDL_FALSE);
-    SDL_SetWindowPosition(window, screenRect_.x, screenRect_.y);
-    SDL_SetWindowSize(window, screenRect_.w, screenRect_.h);
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    CoverScreen();
   }
   tracker_.SetScreenWidth(frame_.Size().Width);
   refitUntil_ = SDL_GetTicks64() + 1000;
   Refit();
-  if (switched_) switched_(mode_.Windowed);
+  switchSettles_ = SDL_GetTicks64() + kSwitchSettleMs;
+  // A paused game's loop sleeps until an event: one comes then.
+  SDL_AddTimer(
+      kSwitchSettleMs + 10,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      nullptr);
+}
+
+void MainWindow::CoverScreen() {
+  // Covering the screen first: without a window manager nobody else
+  // makes a full-screen window as large as the screen.
+  SDL_Window* window = frame_.Window();
+  SDL_SetWindowPosition(window, screenRect_.x, screenRect_.y);
+  SDL_SetWindowSize(window, screenRect_.w, screenRect_.h);
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void MainWindow::FollowScreen(SDL_Rect screen) {
+  if (screen.w <= 0 || screen.h <= 0) return;
+  if (screen.x == screenRect_.x && screen.y == screenRect_.y && screen.w == screenRect_.w &&
+      screen.h == screenRect_.h)
+    return;
+  screenRect_ = screen;
+  screen_ = {screen.w, screen.h};
+  cutOffNoted_ = false;
+  SDL_Window* window = frame_.Window();
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_GetWindowSize(window, &w, &h);
+  if (mode_.Windowed) {
+    // A window keeps the size and place the player gave it while it still
+    // lies on the screen with its frame.
+    const SDL_Rect u = UsableArea(0, screen);
+    const TRect usable{u.x, u.y, u.x + u.w, u.y + u.h};
+    const TRect framed{x - frameExtents_.x, y - frameExtents_.y,
+                       x - frameExtents_.x + w + frameExtents_.w,
+                       y - frameExtents_.y + h + frameExtents_.h};
+    if (Intersect(framed, usable) != framed) FitFrame(false);
+    return;
+  }
+  if (x != screen.x || y != screen.y || w != screen.w || h != screen.h) {
+    // A full-screen window is not resized: out of full screen for the
+    // while, then covering the new screen.
+    SDL_SetWindowFullscreen(window, 0);
+    CoverScreen();
+  }
+  tracker_.SetScreenWidth(frame_.Size().Width);
+  refitUntil_ = SDL_GetTicks64() + 1000;
+  Refit();
 }
 
 void MainWindow::Refit() {
@@ -216,6 +286,7 @@ std::size_t MainWindow::MenuFingerprint() const {
 }
 
 void MainWindow::Flush() {
+  if (switchSettles_ != 0 && SDL_GetTicks64() >= switchSettles_) DisplaySettled();
   // The window manager puts its frame round the window a moment after it
   // is shown (no frame at all without one): the fit waits for it.
   if (frameWaitUntil_ != 0) {

@@ -45,8 +45,12 @@ class MainWindow {
   void RequestPaint() { paintPending_ = wholePending_ = true; }
   // Full screen to a window or back, the game where it was: the last frame
   // is shown again in the new view, and the repaints the switch brings do
-  // not ask the game for another.
+  // not ask the game for another. Presses while a switch settles only
+  // change what the window goes to next.
   void SwitchDisplay();
+  // The screen changed size: the window covers the new one, with the field,
+  // the menu and the dialogs laid out as a fresh start would.
+  void FollowScreen(SDL_Rect screen);
 
  private:
   TPoint FieldOrigin() const;
@@ -55,6 +59,9 @@ class MainWindow {
   void FitFrame(bool sayIfSmaller);
   void AwaitFrame(bool sayIfSmaller);
   void Refit();
+  void CoverScreen();
+  void ApplyDisplay();
+  void DisplaySettled();
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleKeyUp(const SDL_KeyboardEvent& k);
   void HandlePad(const SDL_Event& e, bool dialogUp);
@@ -76,6 +83,8 @@ class MainWindow {
   SDL_Rect frameExtents_{0, 0, 0, 0};  // the frame's left and top, and its added width and height
   TSize screen_;
   std::function<void(bool)> switched_;
+  bool wantWindowed_ = false;           // where the player's last F11 goes
+  Uint64 switchSettles_ = 0;            // till then a switch is under way; 0: none
   TPoint startOrigin_{};                // where the game put the field, in the first mode
   const TBitmap* lastFrame_ = nullptr;  // the game's last frame, and where it put it
   TPoint lastPos_{};

@@ -9,14 +9,27 @@
 namespace platform::sdl {
 namespace {
 
-SDL_Rect Centred(TSize size) {
-  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
-          size.Width, size.Height};
+bool operator==(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TRect AsRect(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+
+SDL_Rect Centred(TSize size, const SDL_Rect& screen) {
+  SDL_Rect known{0, 0, 0, 0};
+  // SDL centres on the display as it read it; where that is stale (X11,
+  // after the screen changed size) the place is worked out here.
+  if (SDL_GetDisplayBounds(0, &known) == 0 && known == screen)
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+            size.Width, size.Height};
+  const TRect area = AsRect(screen);
+  const TRect r = CentredOn(area, size, area);
+  return {r.Left, r.Top, size.Width, size.Height};
 }
 
 // Worked out here, not left to the system: without a window manager nobody
 // else moves a window that would hang off the screen.
-SDL_Rect OverOwner(SDL_Window* owner, TSize size) {
+SDL_Rect OverOwner(SDL_Window* owner, TSize size, const SDL_Rect& screen) {
   TRect ownerRect;
   SDL_GetWindowPosition(owner, &ownerRect.Left, &ownerRect.Top);
   int w = 0;
@@ -25,17 +38,16 @@ SDL_Rect OverOwner(SDL_Window* owner, TSize size) {
   ownerRect.Right = ownerRect.Left + w;
   ownerRect.Bottom = ownerRect.Top + h;
   const int display = std::max(SDL_GetWindowDisplayIndex(owner), 0);
-  SDL_Rect screen{ownerRect.Left, ownerRect.Top, w, h};
-  SDL_GetDisplayBounds(display, &screen);
-  const SDL_Rect usable = UsableArea(display, screen);
-  const TRect r =
-      CentredOn(ownerRect, size, {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h});
+  SDL_Rect bounds = screen;
+  if (display != 0) SDL_GetDisplayBounds(display, &bounds);
+  const TRect r = CentredOn(ownerRect, size, AsRect(UsableArea(display, bounds)));
   return {r.Left, r.Top, size.Width, size.Height};
 }
 
-SDL_Rect Placed(TSize size, SDL_Window* owner, ModalHost::Place place) {
-  if (place == ModalHost::Place::OverOwner && owner != nullptr) return OverOwner(owner, size);
-  return Centred(size);
+SDL_Rect Placed(TSize size, SDL_Window* owner, ModalHost::Place place, const SDL_Rect& screen) {
+  if (place == ModalHost::Place::OverOwner && owner != nullptr)
+    return OverOwner(owner, size, screen);
+  return Centred(size, screen);
 }
 
 Uint32 DialogFlags(SDL_Window* owner) {
@@ -46,9 +58,12 @@ Uint32 DialogFlags(SDL_Window* owner) {
 
 }  // namespace
 
-ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner, Place place)
+ModalHost::ModalHost(ModalWindow& dialog, SDL_Window* owner, Place place, SDL_Rect screen)
     : dialog_(&dialog),
-      frame_("Vantor", Placed(dialog.ClientSize(), owner, place), DialogFlags(owner)) {
+      owner_(owner),
+      place_(place),
+      screen_(screen),
+      frame_("Vantor", Placed(dialog.ClientSize(), owner, place, screen), DialogFlags(owner)) {
   if (owner != nullptr) SDL_SetWindowModalFor(frame_.Window(), owner);
   // Composed while hidden, sent once shown: what reaches a window before it
   // is mapped is lost, and would only be sent again on its first exposure.
@@ -76,6 +91,13 @@ void ModalHost::Compose() {
 void ModalHost::Send() {
   frame_.DrawPicture(0, 0);
   frame_.Present();
+}
+
+void ModalHost::FollowScreen(SDL_Rect screen) {
+  if (screen == screen_) return;
+  screen_ = screen;
+  const SDL_Rect r = Placed(dialog_->ClientSize(), owner_, place_, screen);
+  SDL_SetWindowPosition(frame_.Window(), r.x, r.y);
 }
 
 void ModalHost::Flush() {

@@ -19,8 +19,8 @@ class ModalHost {
   };
 
   // owner may be null (the splash comes before the main window); a box to
-  // go over it then goes to the middle of the screen.
-  ModalHost(ModalWindow& dialog, SDL_Window* owner, Place place = Place::Screen);
+  // go over it then goes to the middle of the screen, display 0 as it is now.
+  ModalHost(ModalWindow& dialog, SDL_Window* owner, Place place, SDL_Rect screen);
 
   Uint32 Id() const { return frame_.Id(); }
   SDL_Window* Window() const { return frame_.Window(); }
@@ -29,6 +29,8 @@ class ModalHost {
   void Handle(const SDL_Event& e);
   // Repaints after input or exposure; dialogs change only through those.
   void Flush();
+  // Placed again on a screen that changed size.
+  void FollowScreen(SDL_Rect screen);
 
  private:
   void HandleWindow(const SDL_WindowEvent& w);
@@ -40,6 +42,9 @@ class ModalHost {
   void Send();
 
   ModalWindow* dialog_;
+  SDL_Window* owner_;
+  Place place_;
+  SDL_Rect screen_;
   FrameWindow frame_;
   TBitmap client_;
   std::bitset<SDL_NUM_SCANCODES> pressed_;  // keys that went down in this dialog

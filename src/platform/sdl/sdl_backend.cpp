@@ -17,6 +17,7 @@
 #include "platform/sdl/modal_host.h"
 #include "platform/sdl/pointer.h"
 #include "platform/sdl/quit_signals.h"
+#include "platform/sdl/screen_bounds.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/text_input.h"
 #include "platform/sdl/video_start.h"
@@ -104,6 +105,7 @@ class SdlBackend final : public Backend {
   void OpenMainWindow(WindowEvents& events, TMainMenu& menu, TDXTimer& timer) override {
     timer_ = &timer;
     main_ = std::make_unique<MainWindow>(ScreenRect(), mode_, events, menu, Fonts(), switched_);
+    sdl::WatchScreen(main_->Window());
     ApplyCursor();
   }
 
@@ -189,7 +191,7 @@ class SdlBackend final : public Backend {
   // A dialog's nested loop, its window placed as asked over the owner.
   void RunDialog(ModalWindow& window, SDL_Window* owner, ModalHost::Place place) {
     if (window.Closed() || quit_) return;
-    auto host = std::make_unique<ModalHost>(window, owner, place);
+    auto host = std::make_unique<ModalHost>(window, owner, place, ScreenRect());
     modals_.push_back(host.get());
     dialogCursor_ = TCursor::Arrow;
     ApplyCursor();
@@ -208,13 +210,13 @@ class SdlBackend final : public Backend {
     }
   }
 
-  static SDL_Rect ScreenRect() {
-    SDL_Rect r{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(0, &r) != 0) {
-      SDL_DisplayMode mode{};
-      if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
-    }
-    return r;
+  static SDL_Rect ScreenRect() { return sdl::ScreenBounds(); }
+
+  // The windows laid out again as a fresh start would on the new screen.
+  void FollowScreen() {
+    const SDL_Rect screen = ScreenRect();
+    if (main_) main_->FollowScreen(screen);
+    for (ModalHost* m : modals_) m->FollowScreen(screen);
   }
 
   text::FontCache& Fonts() {
@@ -243,6 +245,7 @@ class SdlBackend final : public Backend {
 
   void Dispatch(SDL_Event e) {
     sdl::FrameWindow::Route(e);
+    if (sdl::ScreenMayHaveChanged(e)) FollowScreen();
     if (e.type == SDL_QUIT) {
       if (sdl::QuitSignals::Caught() != 0) {
         // Interrupted or terminated: end now, without asking anyone.

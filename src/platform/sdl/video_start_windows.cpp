@@ -6,7 +6,9 @@
 namespace platform::sdl {
 
 // Windows always has its desktop; only SDL_VIDEODRIVER may name another
-// driver, and the message names it when that fails.
+// driver, and the message names it when that fails. A set but empty value
+// is unset here already: SDL reads the environment through
+// GetEnvironmentVariable, whose 0 for an empty value it takes as absent.
 void StartVideo() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
   std::vector<std::pair<std::string, std::string>> named;

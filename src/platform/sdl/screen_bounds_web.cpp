@@ -1,0 +1,19 @@
+#include "platform/sdl/screen_bounds.h"
+
+namespace platform::sdl {
+
+SDL_Rect ScreenBounds() {
+  SDL_Rect r{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(0, &r) != 0) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
+  }
+  return r;
+}
+
+// The page's canvas keeps its size; the windows in it are laid out there.
+void WatchScreen(SDL_Window*) {}
+
+bool ScreenMayHaveChanged(const SDL_Event&) { return false; }
+
+}  // namespace platform::sdl
