@@ -47,7 +47,9 @@ void TRandom::SetRunSeed(std::optional<std::uint64_t> seed) {
   seed_ = 0;
 }
 
-void SetReseedHook(ReseedHook hook) { Hook() = std::move(hook); }
+TReseedHook::TReseedHook(ReseedHook hook) { Hook() = std::move(hook); }
+
+TReseedHook::~TReseedHook() { Hook() = {}; }
 
 TRandom& Rng() { return Globals.Generator; }
 

@@ -26,7 +26,15 @@ class TRandom {
 // each value, a replay hands back the recorded ones. Empty: none. It belongs
 // to the run, not to the game's state, so a reset of the globals keeps it.
 using ReseedHook = std::function<std::uint32_t(std::uint32_t seed)>;
-void SetReseedHook(ReseedHook hook);
+
+// Holds `hook` as the one reseed hook for as long as it lives.
+class TReseedHook {
+ public:
+  explicit TReseedHook(ReseedHook hook);
+  ~TReseedHook();
+  TReseedHook(const TReseedHook&) = delete;
+  TReseedHook& operator=(const TReseedHook&) = delete;
+};
 
 // The generator of the game's globals (globals.h).
 TRandom& Rng();

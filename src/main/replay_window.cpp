@@ -92,7 +92,7 @@ class TReplayPlayer : public TBackendProxy {
   // Doubles or halves the speed, within 1x to 8x; the sound only at 1x.
   void ChangeSpeed(int factor) {
     speed_ = factor > 0 ? std::min(speed_ * factor, kFastest) : std::max(speed_ / 2, 1);
-    if (form_ != nullptr) game::Sounds = speed_ == 1 ? &form_->DXWaveList1 : nullptr;
+    if (form_ != nullptr) form_->DXWaveList1.SetMuted(speed_ != 1);
   }
 
   void Beat() {

@@ -42,7 +42,7 @@ void TDXWaveList::LoadAll() {
 }
 
 void TDXWaveList::Play(int item) {
-  if (!sound_->Initialized() || item < 0 || item >= Count()) return;
+  if (muted_ || !sound_->Initialized() || item < 0 || item >= Count()) return;
   sound_->Device().Play(item, items_[item].Volume);
 }
 

@@ -73,12 +73,15 @@ class TDXWaveList {
   void Play(int item);
   void SetVolume(int item, int volume);
   int Volume(int item) const { return items_.at(item).Volume; }
+  // Muted, Play starts nothing (a replay shown faster than it was played).
+  void SetMuted(bool muted) { muted_ = muted; }
 
  private:
   void LoadAll();
 
   TDXSound* sound_;
   std::vector<TWaveItem> items_;
+  bool muted_ = false;
 };
 
 }  // namespace platform

@@ -29,11 +29,7 @@ void PressKeys(platform::HeadlessBackend& backend, const std::vector<KeyEvent>& 
 }
 
 TSeedFeed::TSeedFeed(const std::vector<Replay::Seed>& seeds, const long long& tick)
-    : seeds_(seeds), tick_(tick) {
-  game::SetReseedHook([this](std::uint32_t) { return Next(); });
-}
-
-TSeedFeed::~TSeedFeed() { game::SetReseedHook({}); }
+    : seeds_(seeds), tick_(tick), hook_([this](std::uint32_t) { return Next(); }) {}
 
 std::string TSeedFeed::Divergence() const {
   if (!divergence_.empty() || next_ == seeds_.size()) return divergence_;
@@ -131,17 +127,11 @@ Replay RecordReplay(const KeyScript& keys, long long ticks, bool invulnerable, s
   replay.invulnerable = invulnerable;
   replay.claim.ticks = ticks;
   long long tick = 0;
-  game::SetReseedHook([&](std::uint32_t value) {
+  const game::TReseedHook kept([&](std::uint32_t value) {
     replay.seeds.push_back({tick, value});
     return value;
   });
-  try {
-    replay.claim = PlayOneGame(replay, tick, {});
-  } catch (...) {
-    game::SetReseedHook({});
-    throw;
-  }
-  game::SetReseedHook({});
+  replay.claim = PlayOneGame(replay, tick, {});
   return replay;
 }
 

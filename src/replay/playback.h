@@ -9,6 +9,7 @@
 
 #include "game/dtest.h"
 #include "game/globals.h"
+#include "game/random.h"
 #include "replay/key_script.h"
 #include "replay/replay.h"
 
@@ -116,7 +117,6 @@ class TSeedFeed {
   TSeedFeed(const std::vector<Replay::Seed>& seeds, const long long& tick);
   TSeedFeed(const TSeedFeed&) = delete;
   TSeedFeed& operator=(const TSeedFeed&) = delete;
-  ~TSeedFeed();
 
   // What differed, or empty; also seeds the game never asked for.
   std::string Divergence() const;
@@ -129,6 +129,7 @@ class TSeedFeed {
   const long long& tick_;
   std::size_t next_ = 0;
   std::string divergence_;
+  game::TReseedHook hook_;
 };
 
 // Plays a replay's one game headless, as fast as it goes: to the game's

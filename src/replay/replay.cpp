@@ -73,8 +73,7 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
     }
     const KeyEvent key = reader.Key(words);
     if (tick == 0) reader.Fail("keys begin at tick 1");
-    // They act as the window's messages, which a replay does not play.
-    if (key.code == platform::vk::Escape || key.code == platform::vk::F2)
+    if (IsWindowMessageKey(key.code))
       reader.Fail(KeyName(key.code) + " pauses or hands over the game; a replay holds no such key");
     replay.keys.Add(tick, key);
   }
@@ -84,6 +83,10 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
 }  // namespace
 
 const char* const kGameVersion = VANTOR_VERSION;
+
+bool IsWindowMessageKey(int code) {
+  return code == platform::vk::Escape || code == platform::vk::F2;
+}
 
 Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
   ScriptReader reader(in);

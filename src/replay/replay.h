@@ -76,6 +76,11 @@ class ReplayError : public std::runtime_error {
   std::string Kind;
 };
 
+// Keys the game acts on as window messages, never as held keys (Esc
+// pauses, F2 hands the ship to the demo pilot): a replay holds none, as
+// playing it presses its keys through the window.
+bool IsWindowMessageKey(int code);
+
 // A comment, which readers pass over, that the recorder writes the moment
 // the Best Players dialog stores the game's score: a game a crash cut off
 // is then still kept as one of the best.

@@ -12,11 +12,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kFlushEvery{1};
 
-// Keys the game acts on as window messages, never as held keys: a replay
-// presses its keys through the window, so these would pause or switch the
-// demo on where the player did not.
-bool MessageOnly(int code) { return code == platform::vk::Escape || code == platform::vk::F2; }
-
 }  // namespace
 
 struct TReplayRecorder::Game {
@@ -64,15 +59,12 @@ class TReplayRecorder::Events : public TEventsProxy {
 };
 
 TReplayRecorder::TReplayRecorder(platform::Backend& inner, TReplaySink& sink, std::size_t maxPaints)
-    : TBackendProxy(inner), sink_(&sink), maxPaints_(maxPaints) {
-  game::SetReseedHook([this](std::uint32_t value) {
-    Reseeded(value);
-    return value;
-  });
-}
+    : TBackendProxy(inner), sink_(&sink), maxPaints_(maxPaints), hook_([this](std::uint32_t value) {
+        Reseeded(value);
+        return value;
+      }) {}
 
 TReplayRecorder::~TReplayRecorder() {
-  game::SetReseedHook({});
   EndGame();
   if (ending_) Close(*ending_);
   if (game_) Close(*game_);
@@ -121,7 +113,7 @@ platform::KeySet TReplayRecorder::ReadKeys() {
   if (game_ && !game_->ended) {
     const long long tick = TickOf(*game_);
     for (int code = 1; code <= 255; ++code) {
-      if (MessageOnly(code)) continue;
+      if (IsWindowMessageKey(code)) continue;
       // A pad's shoulder reads down once per press: each press is a line.
       if (platform::vk::ReadOncePerPress(code)) {
         if (keys[code]) game_->writer.Key(tick, {code, true});
@@ -132,7 +124,7 @@ platform::KeySet TReplayRecorder::ReadKeys() {
   }
   lastRead_ = keys;
   for (int code = 1; code <= 255; ++code) {
-    if (MessageOnly(code) || platform::vk::ReadOncePerPress(code)) lastRead_.reset(code);
+    if (IsWindowMessageKey(code) || platform::vk::ReadOncePerPress(code)) lastRead_.reset(code);
   }
   return keys;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/dtest.h"
+#include "game/random.h"
 #include "replay/backend_proxy.h"
 #include "replay/replay.h"
 
@@ -88,6 +89,8 @@ class TReplayRecorder : public TBackendProxy {
   int ignoredId_ = -1;         // a demo game's
   std::unique_ptr<Game> game_;
   std::unique_ptr<Game> ending_;  // ended in the beat under way
+  // Every reseed of the game, for as long as the recorder lives.
+  game::TReseedHook hook_;
 };
 
 }  // namespace app
