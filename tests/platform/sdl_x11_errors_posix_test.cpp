@@ -27,7 +27,9 @@ class PrivateXServer {
       ::close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       ::dup2(::open("/dev/null", O_WRONLY), 2);
-      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", nullptr);
+      // -noreset: SDL leaving is the last client going, and a server that
+      // resets then would refuse the next connection for a moment.
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", nullptr);
       ::_exit(127);
     }
     ::close(fds[1]);
