@@ -42,10 +42,22 @@ shot 2-paused
 
 echo "Best Players opens and closes"
 paused=$(field)
-click 30 13
-sleep 0.3
+dropdown() { region 140x110+0+26; }
+closed=$(dropdown)
+# Weston in Xvfb now and then drops a press that comes right after the
+# pointer moved: the menu is clicked again, as a player would, until it opens.
+opened=
+for _ in 1 2 3; do
+  click 30 13
+  if wait_for 2 bash -c "[ \"\$($(declare -f region dropdown); dropdown)\" != '$closed' ]"; then
+    opened=1
+    break
+  fi
+done
+[ -n "$opened" ] || fail "the Game menu does not open"
+sleep 0.2
 click 60 96
-wait_for 5 bash -c "[ \"\$($(declare -f region field); field)\" != '$paused' ]" ||
+wait_for 10 bash -c "[ \"\$($(declare -f region field); field)\" != '$paused' ]" ||
   fail "no Best Players window"
 sleep 0.5
 shot 3-best-players

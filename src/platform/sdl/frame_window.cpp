@@ -98,4 +98,6 @@ void FrameWindow::Show() {
   SDL_RaiseWindow(window_);
 }
 
+bool FrameWindow::Framed() { return true; }
+
 }  // namespace platform::sdl

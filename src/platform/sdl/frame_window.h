@@ -47,6 +47,8 @@ class FrameWindow {
   // libdecor). There a closed window is only hidden and kept until this is
   // called, as the video system ends.
   static void DestroyParked();
+  // Whether a window manager may put a frame round a window: not in a page.
+  static bool Framed();
 
   // Where the system gives the program one window for everything (a web
   // page's canvas), the windows are parts of it: this hands an event of

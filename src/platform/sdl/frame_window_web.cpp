@@ -299,4 +299,7 @@ void FrameWindow::Show() {
   Update();
 }
 
+// The page places and sizes its canvas itself.
+bool FrameWindow::Framed() { return false; }
+
 }  // namespace platform::sdl

@@ -90,6 +90,7 @@ MainWindow::MainWindow(SDL_Rect screen, const TDisplayMode& mode, WindowEvents& 
 }
 
 void MainWindow::AwaitFrame(bool sayIfSmaller) {
+  if (!FrameWindow::Framed()) return;
   frameWaitUntil_ = SDL_GetTicks64() + 1000;
   frameSay_ = sayIfSmaller;
 }
