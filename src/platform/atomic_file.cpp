@@ -85,8 +85,8 @@ void RemoveOrphans(const std::string& path) {
                   [&](const std::string& candidate) { return IsTemporaryName(candidate, name); });
 }
 
-bool ReplaceFile(const std::string& path, std::string_view contents, int mode, bool durable,
-                 std::string& why) {
+bool ReplaceContents(const std::string& path, std::string_view contents, int mode, bool durable,
+                     std::string& why) {
   const std::string name = FileNameOf(path);
   std::random_device seed;
   std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed() ^ CurrentProcessId());

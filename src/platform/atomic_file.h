@@ -79,7 +79,7 @@ void RemoveOrphans(const std::string& path);
 // Writes `contents` to a temporary file beside `path` and renames it over
 // `path`, so that a failure midway leaves the old file; `mode` and
 // `durable` as in TPartWrite.
-bool ReplaceFile(const std::string& path, std::string_view contents, int mode, bool durable,
-                 std::string& why);
+bool ReplaceContents(const std::string& path, std::string_view contents, int mode, bool durable,
+                     std::string& why);
 
 }  // namespace platform

@@ -87,8 +87,8 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
   struct stat old {};
   const bool exists = now.State == TFileContents::TState::Read && ::stat(target.c_str(), &old) == 0;
   RemoveOrphans(target.string());
-  return ReplaceFile(target.string(), change(now.Bytes),
-                     exists ? static_cast<int>(old.st_mode & 07777) : -1, true, why);
+  return ReplaceContents(target.string(), change(now.Bytes),
+                         exists ? static_cast<int>(old.st_mode & 07777) : -1, true, why);
 }
 
 }  // namespace platform

@@ -103,7 +103,7 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
       return false;
     }
   }
-  if (!ReplaceFile(path, change(now.Bytes), -1, false, why)) return false;
+  if (!ReplaceContents(path, change(now.Bytes), -1, false, why)) return false;
   if (!persisted || StoreBrowserStorage()) return true;
   why = "the browser's storage refused it";
   // The browser kept nothing (a full quota): memory goes back to what is
@@ -112,7 +112,7 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
   if (now.State == TFileContents::TState::Missing) {
     ::unlink(path.c_str());
   } else {
-    ReplaceFile(path, now.Bytes, -1, false, ignored);
+    ReplaceContents(path, now.Bytes, -1, false, ignored);
   }
   return false;
 }

@@ -103,7 +103,7 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
     }
   }
   RemoveOrphans(path);
-  return ReplaceFile(path, change(now.Bytes), -1, true, why);
+  return ReplaceContents(path, change(now.Bytes), -1, true, why);
 }
 
 }  // namespace platform
