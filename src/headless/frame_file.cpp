@@ -1,9 +1,16 @@
+#include "headless/frame_file.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 
-#include "headless/frame_file.h"
+#include "platform/part_file.h"
+#include "platform/processes.h"
+#include "util/quote.h"
 
 namespace app {
 namespace {
@@ -35,6 +42,40 @@ std::string_view TakeDigits(std::string_view& s) {
 // the system writes them.
 constexpr char kFolderSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
 
+constexpr std::string_view kPartSuffix = ".part";
+
+// A frame's name while it is written: hidden, and per process, so two runs
+// sharing a folder never mix halves.
+std::string PartName(const std::string& name, unsigned long pid) {
+  return platform::PartName(name, std::to_string(pid), kPartSuffix);
+}
+
+bool IsFrameName(std::string_view name) {
+  if (!Take(name, "frame_")) return false;
+  // Six digits, or more without a leading zero, as "%06lld" writes them.
+  const std::string_view tick = TakeDigits(name);
+  return tick.size() >= 6 && (tick.size() == 6 || tick[0] != '0') && name == ".bmp";
+}
+
+// The process whose frame a name is the part file of, when it is exactly
+// what PartName makes of FramePath's name: ".frame_NNNNNN.bmp.PID.part".
+std::optional<unsigned long> PartFileOwner(std::string_view name) {
+  const auto parts = platform::SplitPartName(name, kPartSuffix);
+  if (!parts || !IsFrameName(parts->name)) return std::nullopt;
+  const std::string_view digits = parts->tag;
+  unsigned long pid = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (ec != std::errc() || end != digits.data() + digits.size() || pid == 0 || digits[0] == '0')
+    return std::nullopt;
+  return pid;
+}
+
+// A run that has ended will not finish its file; one with this process's
+// number is an older run's whose number came round again.
+bool HasEnded(unsigned long pid) {
+  return pid == platform::CurrentProcessId() || !platform::ProcessRuns(pid);
+}
+
 }  // namespace
 
 std::string FramePath(const std::string& dir, long long tick) {
@@ -46,23 +87,26 @@ std::string FramePath(const std::string& dir, long long tick) {
   return path + name;
 }
 
-std::string PartName(const std::string& name, unsigned long pid) {
-  return "." + name + "." + std::to_string(pid) + ".part";
+void PrepareFramesDir(const std::string& dir) {
+  std::string why;
+  if (!platform::PrepareOutputFolder(dir, why)) throw std::runtime_error(why);
+  // Runs killed outright (SIGKILL, TerminateProcess, a crash) cannot
+  // remove their part files.
+  platform::RemoveLeftovers(dir, kPartSuffix, [](const std::string& name) {
+    const std::optional<unsigned long> owner = PartFileOwner(name);
+    return owner && HasEnded(*owner);
+  });
 }
 
-std::optional<unsigned long> PartFileOwner(std::string_view name) {
-  if (!Take(name, ".frame_")) return std::nullopt;
-  // Six digits, or more without a leading zero, as "%06lld" writes them.
-  const std::string_view tick = TakeDigits(name);
-  if (tick.size() < 6 || (tick.size() > 6 && tick[0] == '0') || !Take(name, ".bmp."))
-    return std::nullopt;
-  const std::string_view digits = TakeDigits(name);
-  unsigned long pid = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (name != ".part" || ec != std::errc() || end != digits.data() + digits.size() || pid == 0 ||
-      digits[0] == '0')
-    return std::nullopt;
-  return pid;
+void WriteBmp24(const std::string& path, const platform::TBitmap& bitmap) {
+  const std::vector<std::uint8_t> out = BmpBytes(bitmap);
+  const std::string name = platform::FileNameOf(path);
+  std::string why;
+  if (!platform::WriteThroughPartFile(
+          path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()),
+          [&] { return PartName(name, platform::CurrentProcessId()); }, {.removeOnSignal = true},
+          why))
+    throw std::runtime_error("cannot write frame " + QuotedPath(path) + ": " + why);
 }
 
 std::vector<std::uint8_t> BmpBytes(const platform::TBitmap& bitmap) {

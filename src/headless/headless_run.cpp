@@ -13,6 +13,7 @@
 #include "headless/trace.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input_file.h"
+#include "platform/part_file.h"
 #include "replay/key_script.h"
 #include "util/output.h"
 #include "util/quote.h"
@@ -64,7 +65,7 @@ bool WriteFrame(const std::string& dir, long long tick, const game::TForm1& form
 int RunHeadlessReplay(const THeadlessRun& o, std::ostream& out, std::ostream& err) {
   const std::optional<Replay> replay = LoadReplay(o.replayFile, err);
   if (!replay) return 2;
-  std::optional<RemovePartFileOnSignal> removePartFile;
+  std::optional<platform::RemovePartFileOnSignal> removePartFile;
   if (!o.framesDir.empty()) {
     removePartFile.emplace();
     if (!PrepareFrames(o.framesDir, err)) return 2;
@@ -85,7 +86,7 @@ int RunHeadless(const THeadlessRun& o, const DialogsMaker& makeDialogs, std::ost
                 std::ostream& err, const TickHook& afterTick) {
   const std::optional<KeyScript> keys = LoadKeys(o.keysFile, err);
   if (!keys) return 2;
-  std::optional<RemovePartFileOnSignal> removePartFile;
+  std::optional<platform::RemovePartFileOnSignal> removePartFile;
   if (!o.framesDir.empty()) {
     removePartFile.emplace();
     if (!PrepareFrames(o.framesDir, err)) return 2;

@@ -1,8 +1,13 @@
 #include "platform/atomic_file.h"
 
+#include "platform/part_file.h"
+#include "platform/processes.h"
+
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -12,8 +17,6 @@ namespace {
 
 constexpr std::string_view kTemporarySuffix = ".vantor-part";
 constexpr std::size_t kTagDigits = 16;
-
-std::string Prefix(std::string_view fileName) { return "." + std::string(fileName) + "."; }
 
 }  // namespace
 
@@ -64,21 +67,32 @@ bool LockWithin(std::chrono::milliseconds wait, std::function<bool()> lock,
 
 std::string TemporaryName(std::string_view fileName, std::uint64_t tag) {
   static const char kHex[] = "0123456789abcdef";
-  std::string name = Prefix(fileName);
-  for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(tag >> shift) & 15];
-  return name + std::string(kTemporarySuffix);
+  std::string digits;
+  for (int shift = 60; shift >= 0; shift -= 4) digits += kHex[(tag >> shift) & 15];
+  return PartName(fileName, digits, kTemporarySuffix);
 }
 
 bool IsTemporaryName(std::string_view candidate, std::string_view fileName) {
-  const std::string prefix = Prefix(fileName);
-  if (candidate.size() != prefix.size() + kTagDigits + kTemporarySuffix.size() ||
-      candidate.substr(0, prefix.size()) != prefix ||
-      candidate.substr(prefix.size() + kTagDigits) != kTemporarySuffix)
-    return false;
-  for (const char c : candidate.substr(prefix.size(), kTagDigits)) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+  const std::optional<TPartNameParts> parts = SplitPartName(candidate, kTemporarySuffix);
+  return parts && parts->name == fileName && parts->tag.size() == kTagDigits &&
+         std::all_of(parts->tag.begin(), parts->tag.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+void RemoveOrphans(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  RemoveLeftovers(FolderOf(path), kTemporarySuffix,
+                  [&](const std::string& candidate) { return IsTemporaryName(candidate, name); });
+}
+
+bool ReplaceContents(const std::string& path, std::string_view contents, int mode, bool durable,
+                     std::string& why) {
+  const std::string name = FileNameOf(path);
+  std::random_device seed;
+  std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed() ^ CurrentProcessId());
+  return WriteThroughPartFile(
+      path, contents, [&] { return TemporaryName(name, tags()); },
+      {.exclusive = true, .durable = durable, .mode = mode}, why);
 }
 
 }  // namespace platform

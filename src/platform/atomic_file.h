@@ -72,4 +72,14 @@ std::string TemporaryName(std::string_view fileName, std::uint64_t tag);
 // Whether `candidate` (a name, not a path) has exactly that pattern.
 bool IsTemporaryName(std::string_view candidate, std::string_view fileName);
 
+// The steps every system's update takes under the lock (atomic_file.cpp).
+// Removes the temporary files that updates of `path` which died midway
+// left: only the holder of the lock makes one, so every one is an orphan.
+void RemoveOrphans(const std::string& path);
+// Writes `contents` to a temporary file beside `path` and renames it over
+// `path`, so that a failure midway leaves the old file; `mode` and
+// `durable` as in TPartWrite.
+bool ReplaceContents(const std::string& path, std::string_view contents, int mode, bool durable,
+                     std::string& why);
+
 }  // namespace platform

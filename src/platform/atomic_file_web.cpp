@@ -3,17 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <system_error>
 
 #include "platform/atomic_file.h"
 #include "platform/browser_storage.h"
-#include "platform/fd_posix.h"
 
 // In a browser the files live in memory, and the folders mounted from the
 // browser's storage (IndexedDB) are copied to and from it as a whole. An
@@ -71,31 +68,6 @@ class BrowserLock {
   bool held_;
 };
 
-fs::path FolderOf(const fs::path& file) {
-  return file.parent_path().empty() ? "." : file.parent_path();
-}
-
-// Writes a temporary file beside `target` and renames it over the target,
-// so that a failure midway leaves the old file.
-bool ReplaceFile(const fs::path& target, std::string_view contents, std::string& why) {
-  std::random_device seed;
-  std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed());
-  const std::string temp =
-      (FolderOf(target) / TemporaryName(target.filename().string(), tags())).string();
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
-  if (fd.get() < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const bool ok = WriteAll(fd.get(), contents);
-  if (!fd.Close() || !ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    why = std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool UpdateFileAtomically(const std::string& path, std::size_t limit,
@@ -131,7 +103,7 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
       return false;
     }
   }
-  if (!ReplaceFile(path, change(now.Bytes), why)) return false;
+  if (!ReplaceContents(path, change(now.Bytes), -1, false, why)) return false;
   if (!persisted || StoreBrowserStorage()) return true;
   why = "the browser's storage refused it";
   // The browser kept nothing (a full quota): memory goes back to what is
@@ -140,7 +112,7 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
   if (now.State == TFileContents::TState::Missing) {
     ::unlink(path.c_str());
   } else {
-    ReplaceFile(path, now.Bytes, ignored);
+    ReplaceContents(path, now.Bytes, -1, false, ignored);
   }
   return false;
 }

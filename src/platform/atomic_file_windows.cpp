@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <random>
 
 #include "platform/atomic_file.h"
 #include "platform/handle_windows.h"
@@ -7,71 +6,6 @@
 
 namespace platform {
 namespace {
-
-std::wstring NameOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-std::wstring Beside(const std::wstring& folder, const std::wstring& name) {
-  return folder.empty() ? name : folder + L"\\" + name;
-}
-
-// A new temporary file beside `target`, for writing only; it inherits the
-// folder's permissions as any new file there would.
-Handle CreateTemporary(const std::wstring& target, std::wstring& temp) {
-  std::random_device seed;
-  std::mt19937_64 tags((std::uint64_t{seed()} << 32) ^ seed() ^ ::GetCurrentProcessId());
-  const std::string name = Narrow(NameOf(target));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = Beside(FolderOf(target), Wide(TemporaryName(name, tags())));
-    Handle h(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (h.valid() || ::GetLastError() != ERROR_FILE_EXISTS) return h;
-  }
-  return Handle(INVALID_HANDLE_VALUE);
-}
-
-// Writes `contents` to a temporary file beside `target`, flushes it to the
-// disk and moves it over the target in one step, so that a crash leaves
-// either the old file or the new one.
-bool ReplaceFile(const std::wstring& target, std::string_view contents, std::string& why) {
-  std::wstring temp;
-  Handle h = CreateTemporary(target, temp);
-  if (!h.valid()) {
-    why = ErrorWords(::GetLastError());
-    return false;
-  }
-  bool ok = WriteAll(h.get(), contents) && ::FlushFileBuffers(h.get()) != 0;
-  if (!ok) why = ErrorWords(::GetLastError());
-  if (!h.Close() && ok) {
-    why = ErrorWords(::GetLastError());
-    ok = false;
-  }
-  if (ok && !::MoveFileExW(temp.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    why = ErrorWords(::GetLastError());
-    ok = false;
-  }
-  if (!ok) ::DeleteFileW(temp.c_str());
-  return ok;
-}
-
-// Temporary files left by an update that died midway: under the lock every
-// one found is an orphan. Only plain files of exactly that pattern go.
-void RemoveOrphans(const std::wstring& target) {
-  const std::string name = Narrow(NameOf(target));
-  const std::wstring folder = FolderOf(target);
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = ::FindFirstFileW(Beside(folder, L".*.vantor-part").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    constexpr DWORD kNotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if ((found.dwFileAttributes & kNotPlain) == 0 && IsTemporaryName(Narrow(found.cFileName), name))
-      ::DeleteFileW(Beside(folder, found.cFileName).c_str());
-  } while (::FindNextFileW(search, &found));
-  ::FindClose(search);
-}
 
 // Takes the exclusive lock on the first byte of `lockPath` that every
 // updater of the file takes, waiting for it at most `wait`. The wait is the
@@ -168,8 +102,8 @@ bool UpdateFileAtomically(const std::string& path, std::size_t limit,
       return false;
     }
   }
-  RemoveOrphans(target);
-  return ReplaceFile(target, change(now.Bytes), why);
+  RemoveOrphans(path);
+  return ReplaceContents(path, change(now.Bytes), -1, true, why);
 }
 
 }  // namespace platform

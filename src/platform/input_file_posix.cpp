@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/fd_posix.h"
+
 namespace app {
 namespace {
 
@@ -26,21 +28,6 @@ void CheckKind(const struct stat& st, std::size_t limit, bool pipes) {
     Fail(TooLarge(limit));
 }
 
-class Fd {
- public:
-  explicit Fd(int fd, bool owned) : fd_(fd), owned_(owned) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (owned_) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-  bool owned_;
-};
-
 }  // namespace
 
 std::string ReadInputFile(const std::string& path, std::size_t limit, bool pipes) {
@@ -51,19 +38,19 @@ std::string ReadInputFile(const std::string& path, std::size_t limit, bool pipes
     if (::stat(path.c_str(), &st) != 0) Fail(std::strerror(errno));
     CheckKind(st, limit, pipes);
   }
-  const int raw = stdinPath ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (raw < 0) Fail(std::string("cannot open: ") + std::strerror(errno));
-  const Fd fd(raw, !stdinPath);
+  // Standard input is the caller's own, to read but not to close.
+  const platform::Fd opened(stdinPath ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const int fd = stdinPath ? STDIN_FILENO : opened.get();
+  if (fd < 0) Fail(std::string("cannot open: ") + std::strerror(errno));
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) Fail(std::strerror(errno));
-  // What was opened, which may have been swapped since; standard input is
-  // the caller's own.
+  if (::fstat(fd, &st) != 0) Fail(std::strerror(errno));
+  // What was opened, which may have been swapped since.
   CheckKind(st, limit, pipes || stdinPath);
 
   std::string data;
   char buf[65536];
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;

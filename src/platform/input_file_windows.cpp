@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/handle_windows.h"
 #include "platform/input_file.h"
 #include "platform/wide_text.h"
 
@@ -13,21 +14,6 @@ namespace {
 std::string TooLarge(std::size_t limit) {
   return "larger than " + std::to_string(limit >> 20) + " MB";
 }
-
-class Handle {
- public:
-  Handle(HANDLE h, bool owned) : h_(h), owned_(owned) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  ~Handle() {
-    if (owned_) ::CloseHandle(h_);
-  }
-  HANDLE get() const { return h_; }
-
- private:
-  HANDLE h_;
-  bool owned_;
-};
 
 // Only files whose reading ends by itself: disk files and pipes, no
 // consoles or devices.
@@ -47,30 +33,32 @@ void CheckKind(HANDLE h, std::size_t limit, bool pipes) {
 
 std::string ReadInputFile(const std::string& path, std::size_t limit, bool pipes) {
   const bool stdinPath = path == "-";
-  HANDLE raw = INVALID_HANDLE_VALUE;
+  // Standard input is the caller's own, to read but not to close.
+  platform::Handle opened(INVALID_HANDLE_VALUE);
+  HANDLE h = INVALID_HANDLE_VALUE;
   if (stdinPath) {
-    raw = ::GetStdHandle(STD_INPUT_HANDLE);
-    if (raw == nullptr || raw == INVALID_HANDLE_VALUE) Fail("cannot open: no standard input");
+    h = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE) Fail("cannot open: no standard input");
   } else {
     const std::wstring wide = platform::Wide(path);
     // Look before opening: opening a device may already do something.
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) Fail(platform::ErrorWords(::GetLastError()));
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) Fail("is a folder, not a file");
-    raw = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (raw == INVALID_HANDLE_VALUE) Fail("cannot open: " + platform::ErrorWords(::GetLastError()));
+    opened = platform::Handle(::CreateFileW(wide.c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!opened.valid()) Fail("cannot open: " + platform::ErrorWords(::GetLastError()));
+    h = opened.get();
   }
-  const Handle h(raw, !stdinPath);
-  // What was opened, which may have been swapped since; standard input is
-  // the caller's own.
-  CheckKind(h.get(), limit, pipes || stdinPath);
+  // What was opened, which may have been swapped since.
+  CheckKind(h, limit, pipes || stdinPath);
 
   std::string data;
   char buf[65536];
   for (;;) {
     DWORD n = 0;
-    if (!::ReadFile(h.get(), buf, sizeof buf, &n, nullptr)) {
+    if (!::ReadFile(h, buf, sizeof buf, &n, nullptr)) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_BROKEN_PIPE) break;  // the writer is done
       Fail("cannot read: " + platform::ErrorWords(error));

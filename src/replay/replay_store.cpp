@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/part_file.h"
 #include "platform/processes.h"
 #include "platform/user_folders.h"
 #include "replay/playback.h"
@@ -262,8 +263,9 @@ bool TReplayStore::Open() {
   started_ = platform::LocalTime(now_());
   std::string why;
   for (int attempt = 0; attempt < 100 && !file_.IsOpen(); ++attempt) {
-    partName_ = "." + Stamp(started_) + "." + std::to_string(platform::CurrentProcessId()) +
-                (attempt > 0 ? "-" + std::to_string(attempt) : "") + std::string(kPartSuffix);
+    const std::string writer = std::to_string(platform::CurrentProcessId()) +
+                               (attempt > 0 ? "-" + std::to_string(attempt) : "");
+    partName_ = platform::PartName(Stamp(started_), writer, kPartSuffix);
     bool taken = false;
     file_ = dir_.Create(partName_, taken, why, true);
     if (!file_.IsOpen() && !taken) break;

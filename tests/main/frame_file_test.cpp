@@ -1,4 +1,5 @@
 #include "headless/frame_file.h"
+#include "platform/part_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST_F(FrameFileTest, ATerminatedRunRemovesTheFrameItIsWriting) {
       // The part file is a pipe: the write stops in the middle of the frame
       // until the test reads, and the test knows it has begun.
       if (::mkfifo((dir / PartOfFrame1(::getpid())).c_str(), 0600) != 0) ::_exit(3);
-      app::RemovePartFileOnSignal removeOnSignal;
+      platform::RemovePartFileOnSignal removeOnSignal;
       app::WriteBmp24(app::FramePath(dir.string(), 1), platform::TBitmap(800, 600));
       ::_exit(0);
     }
