@@ -1,11 +1,14 @@
+// Before windows.h, whose RGB macro would take the name of platform::RGB.
+#include "main/app.h"
+// clang-format off
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
+// clang-format on
 
 #include <string>
 #include <vector>
 
-#include "main/app.h"
 #include "platform/wide_text.h"
 
 // The arguments as the system has them, in UTF-16, made UTF-8 as the game
