@@ -6,6 +6,7 @@
 #include "game/entities.h"
 #include "game/random.h"
 #include "platform/headless/headless_backend.h"
+#include "support/globals_guard.h"
 
 namespace bench {
 
@@ -33,7 +34,7 @@ struct Game {
     return ref;
   }
 
-  game::TGlobalsGuard globals{1};  // first in, last out: outlives the window
+  testing_support::TGlobalsGuard globals{1};  // first in, last out: outlives the window
   platform::HeadlessBackend backend;
   std::unique_ptr<game::TForm1> form;
 };

@@ -15,6 +15,7 @@
 #include "replay/playback.h"
 #include "replay/replay.h"
 #include "replay/replay_recorder.h"
+#include "support/globals_guard.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void BM_WindowBeats(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      game::TGlobalsGuard globals(1);
+      testing_support::TGlobalsGuard globals(1);
       platform::HeadlessBackend backend;
       CountingSink sink;
       std::optional<app::TReplayRecorder> recorder;

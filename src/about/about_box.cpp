@@ -38,8 +38,6 @@ std::size_t SchemeLength(std::string_view url) {
 
 }  // namespace
 
-TAboutBox* AboutBox = nullptr;
-
 std::string HomePage() {
   // Paths as a URL's path: forward slashes, and a slash before a Windows
   // drive ("file:///C:/...").

@@ -57,7 +57,6 @@ class TAboutBox : public platform::ModalWindow {
   void FormKeyDown(int key);
   void Image1Click();
   void Close() { closed_ = true; }
-  bool LinkMenuOpen() const { return LinkMenu.Visible; }
 
   // platform::ModalWindow
   platform::TSize ClientSize() const override { return {kWidth, kHeight}; }
@@ -88,9 +87,6 @@ class TAboutBox : public platform::ModalWindow {
   Target down_ = Target::None;  // where the left button went down
   bool closed_ = false;
 };
-
-// The splash instance made at program start; it lives until the end.
-extern TAboutBox* AboutBox;
 
 // "About ... ": a fresh box, shown modally and released when it closes.
 void ShowAboutBox(platform::Backend& backend);

@@ -89,18 +89,6 @@ inline void ResetGlobals(std::optional<std::uint64_t> runSeed = std::nullopt) {
   Globals.Generator.SetRunSeed(runSeed);
 }
 
-// Holds fresh globals for its lifetime and leaves fresh ones behind, so one
-// test's game never leaks into the next.
-class TGlobalsGuard {
- public:
-  explicit TGlobalsGuard(std::optional<std::uint64_t> runSeed = std::nullopt) {
-    ResetGlobals(runSeed);
-  }
-  ~TGlobalsGuard() { ResetGlobals(); }
-  TGlobalsGuard(const TGlobalsGuard&) = delete;
-  TGlobalsGuard& operator=(const TGlobalsGuard&) = delete;
-};
-
 // Starts a sound bank item without waiting; silent while there is no bank.
 void PlaySound(assets::Sfx item);
 

@@ -13,16 +13,7 @@ namespace app {
 void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile,
              const SoundChoice& sound, TReplayRecorder* recorder, bool invulnerable) {
   // The splash stays with the program until its end.
-  auto splash = std::make_unique<about::TAboutBox>(backend);
-  about::AboutBox = splash.get();
-  struct Release {
-    std::unique_ptr<about::TAboutBox>& box;
-    ~Release() {
-      about::AboutBox = nullptr;
-      box.reset();
-    }
-  } release{splash};
-
+  const auto splash = std::make_unique<about::TAboutBox>(backend);
   backend.RunModal(*splash);
   if (backend.QuitSignal() != 0) return;
 

@@ -56,11 +56,8 @@ class TfdResult : public platform::ModalWindow {
 
   // Rows 1..10 of the grid that hold an entry: name and score text.
   std::vector<std::pair<std::string, std::string>> ShownRows() const;
-  // The line saying why the last name was refused, or empty.
-  const std::string& Refusal() const { return refusal_; }
   // Why the last fill could not read the score file, or empty.
   const std::string& ReadError() const { return readError_; }
-  bool NameBoxFocused() const { return focus_ == Focus::NameBox; }
 
   // platform::ModalWindow
   platform::TSize ClientSize() const override { return {260, 352}; }
@@ -85,6 +82,7 @@ class TfdResult : public platform::ModalWindow {
   platform::widgets::TComboBox Edit1;
 
  private:
+  friend struct TfdResultProbe;  // the tests' look inside
   enum class Focus { Grid, NameBox };
 
   // The guard and the write shared by the three store paths; false when

@@ -16,10 +16,6 @@ constexpr std::chrono::milliseconds kLockWait{1500};
 EWriteError::EWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
-std::string ScoreFilePath(const char* xdgDataHome, const char* home) {
-  return platform::XdgFilePath(xdgDataHome, home, ".local/share", kScoreFileName);
-}
-
 std::string DefaultScoreFilePath() {
   return platform::UserFilePath(platform::TUserFile::Data, kScoreFileName);
 }

@@ -23,11 +23,9 @@ class EWriteError : public std::runtime_error {
   explicit EWriteError(const std::string& path);
 };
 
-// $XDG_DATA_HOME/vantor/Vantor.sav, or ~/.local/share/vantor/Vantor.sav when
-// XDG_DATA_HOME is unset, empty or relative. Either argument may be null.
-std::string ScoreFilePath(const char* xdgDataHome, const char* home);
-// Where the score file lives on this system (platform::UserFilePath):
-// on Linux as ScoreFilePath, from the environment; on Windows
+// Where the score file lives on this system (platform::UserFilePath): on
+// Linux $XDG_DATA_HOME/vantor/Vantor.sav, or ~/.local/share/vantor/Vantor.sav
+// when XDG_DATA_HOME is unset, empty or relative; on Windows
 // %APPDATA%\Vantor\Vantor.sav.
 std::string DefaultScoreFilePath();
 
@@ -41,7 +39,6 @@ class TScoreFile {
  public:
   explicit TScoreFile(std::string path) : path_(std::move(path)) {}
 
-  const std::string& FileName() const { return path_; }
   // Why the file could not be read ("Unable to read <path>: <cause>"); empty
   // when it was read or is missing. A file that cannot be read reads as
   // empty and is never written over.

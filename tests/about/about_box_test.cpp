@@ -243,14 +243,14 @@ TEST_F(AboutBoxTest, LinkIsRedWhileHeldOnItAndAClickHandsTheAddressToTheSystem) 
 
 TEST_F(AboutBoxTest, RightClickOnTheLinkOffersCopy) {
   box.RightMouseDown(kPicture.X, kPicture.Y);
-  EXPECT_FALSE(box.LinkMenuOpen()) << "only the link has the menu";
+  EXPECT_FALSE(box.LinkMenu.Visible) << "only the link has the menu";
 
   // Alt, then C with Alt held: the menu's letter, not a key closing the box.
   box.RightMouseDown(Link().X, Link().Y);
-  ASSERT_TRUE(box.LinkMenuOpen());
+  ASSERT_TRUE(box.LinkMenu.Visible);
   box.KeyDown(vk::Menu);
   box.KeyDown('C');
-  EXPECT_FALSE(box.LinkMenuOpen());
+  EXPECT_FALSE(box.LinkMenu.Visible);
   EXPECT_FALSE(box.Closed());
   EXPECT_EQ(backend.GetClipboardText(), about::WithScheme(VANTOR_HOMEPAGE));
 
@@ -258,10 +258,10 @@ TEST_F(AboutBoxTest, RightClickOnTheLinkOffersCopy) {
   backend.SetClipboardText("");
   box.RightMouseDown(Link().X, Link().Y);
   box.KeyDown(vk::Escape);
-  EXPECT_FALSE(box.LinkMenuOpen());
+  EXPECT_FALSE(box.LinkMenu.Visible);
   box.RightMouseDown(Link().X, Link().Y);
   Click(kPicture);
-  EXPECT_FALSE(box.LinkMenuOpen());
+  EXPECT_FALSE(box.LinkMenu.Visible);
   EXPECT_FALSE(box.Closed());
   EXPECT_EQ(backend.GetClipboardText(), "");
 
@@ -269,12 +269,12 @@ TEST_F(AboutBoxTest, RightClickOnTheLinkOffersCopy) {
   // the entry, Enter then copies.
   box.RightMouseDown(Link().X, Link().Y);
   box.KeyDown(vk::Enter);
-  EXPECT_TRUE(box.LinkMenuOpen());
+  EXPECT_TRUE(box.LinkMenu.Visible);
   EXPECT_EQ(backend.GetClipboardText(), "");
   box.KeyDown(vk::Down);
   EXPECT_TRUE(box.LinkMenu.Lit);
   box.KeyDown(vk::Enter);
-  EXPECT_FALSE(box.LinkMenuOpen());
+  EXPECT_FALSE(box.LinkMenu.Visible);
   EXPECT_FALSE(box.Closed());
   EXPECT_EQ(backend.GetClipboardText(), about::WithScheme(VANTOR_HOMEPAGE));
 

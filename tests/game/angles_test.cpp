@@ -1,4 +1,5 @@
 #include "game/angles.h"
+#include "support/globals_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ class AnglesTest : public ::testing::Test {
     game::BuildCosTable();
     game::BuildSinTable();
   }
-  game::TGlobalsGuard globals;
+  testing_support::TGlobalsGuard globals;
 };
 
 TEST_F(AnglesTest, LookupsLagOneDegree) {

@@ -183,7 +183,7 @@ TEST(FormCloseTest, ClosingOffersANonZeroScoreThenEnds) {
   // "Exit", and the system's close (its button, or Alt+F4).
   for (const bool fromMenu : {true, false}) {
     for (const int score : {0, 75}) {
-      game::TGlobalsGuard globals;
+      testing_support::TGlobalsGuard globals;
       platform::HeadlessBackend backend;
       gametest::FakeDialogs dialogs;
       game::TForm1 form(backend, &dialogs);
@@ -230,7 +230,7 @@ TEST_F(FormTest, SoundOption) {
 TEST(FormStartTest, FailedSoundAtStartGreysTheOption) {
   for (const bool late : {false, true}) {
     SCOPED_TRACE(late ? "failed after the first frame" : "failed when asked");
-    game::TGlobalsGuard globals;
+    testing_support::TGlobalsGuard globals;
     platform::HeadlessBackend backend({1024, 768});
     backend.Recorder().FailOpen = !late;
     game::TForm1 form(backend, nullptr);
@@ -247,7 +247,7 @@ TEST(FormStartTest, FailedSoundAtStartGreysTheOption) {
 }
 
 TEST(FormStartTest, SmallScreensCutTheFieldOff) {
-  game::TGlobalsGuard globals;
+  testing_support::TGlobalsGuard globals;
   platform::HeadlessBackend backend({640, 480});
   game::TForm1 form(backend, nullptr);
   EXPECT_EQ(game::FieldLeft, -80);
@@ -425,7 +425,7 @@ TEST(PanelLayerTest, FramesEqualThoseOfAPanelDrawnEveryFrame) {
     long stripChanged = 0;            // pixels of the panel strip named changed
   };
   auto run = [](bool layer) {
-    game::TGlobalsGuard globals{2024};
+    testing_support::TGlobalsGuard globals{2024};
     platform::HeadlessBackend backend;
     gametest::FakeDialogs dialogs;
     game::TForm1 form(backend, &dialogs);

@@ -11,6 +11,7 @@
 #include "game/globals.h"
 #include "game/random.h"
 #include "platform/headless/headless_backend.h"
+#include "support/globals_guard.h"
 
 namespace gametest {
 
@@ -102,7 +103,7 @@ class GameTest : public ::testing::Test {
   std::vector<int> Sounds() { return backend.Recorder().TakePlays(); }
   const platform::TBitmap& Frame() { return Scene().BackBuffer; }
 
-  game::TGlobalsGuard globals{12345};  // first in, last out: outlives the window
+  testing_support::TGlobalsGuard globals{12345};  // first in, last out: outlives the window
   platform::HeadlessBackend backend;
   FakeDialogs dialogs;
   std::unique_ptr<game::TForm1> form;

@@ -17,6 +17,7 @@
 #include "replay/replay_recorder.h"
 #include "replay/replay_store.h"
 #include "replay_store_fixture.h"
+#include "support/globals_guard.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ struct Window {
     for (int i = 0; i < n; ++i) backend.Events()->Paint();
   }
 
-  game::TGlobalsGuard globals;
+  testing_support::TGlobalsGuard globals;
   platform::HeadlessBackend backend;
   app::TReplayRecorder recorder;
   StoringDialogs dialogs;
@@ -201,7 +202,7 @@ TEST(ReplayRecorderTest, AWindowStartedInvulnerableRecordsItsGameSo) {
        ("vantor_unused_" + std::to_string(platform::CurrentProcessId()) + ".sav"))
           .string();
   for (const bool invulnerable : {false, true}) {
-    game::TGlobalsGuard globals(3);
+    testing_support::TGlobalsGuard globals(3);
     MemorySink sink;
     {
       BeatingBackend backend;

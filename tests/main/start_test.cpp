@@ -12,18 +12,20 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/input.h"
 #include "results/score_fixture.h"
+#include "support/globals_guard.h"
 
 namespace {
 
 namespace vk = platform::vk;
 
 // Logs the windows as they come up, and lets a test play the player in
-// each dialog and in the game's loop.
+// each dialog and in the game's loop. The first window run is the splash.
 class StartBackend : public platform::HeadlessBackend {
  public:
   void RunModal(platform::ModalWindow& w) override {
     HeadlessBackend::RunModal(w);
-    const bool splash = &w == about::AboutBox;
+    if (splashBox == nullptr) splashBox = dynamic_cast<about::TAboutBox*>(&w);
+    const bool splash = &w == splashBox;
     log.push_back(splash ? "splash" : "dialog");
     if (splash ? onSplash : onDialog) (splash ? onSplash : onDialog)(w);
     log.push_back(w.Closed() ? "closed" : "left open");
@@ -39,6 +41,7 @@ class StartBackend : public platform::HeadlessBackend {
   }
 
   std::vector<std::string> log;
+  about::TAboutBox* splashBox = nullptr;
   std::function<void(platform::ModalWindow&)> onSplash;
   std::function<void(platform::ModalWindow&)> onDialog;
   std::function<void()> onRun;
@@ -48,7 +51,7 @@ class StartTest : public ::testing::Test {
  protected:
   void Start() { app::RunGame(backend, false, dir.File()); }
 
-  game::TGlobalsGuard globals;
+  testing_support::TGlobalsGuard globals;
   TempDir dir;
   StartBackend backend;
 };
@@ -63,11 +66,14 @@ TEST_F(StartTest, NoMainWindowBeforeTheSplashIsDismissed) {
     box.KeyDown(vk::Shift);
   };
   bool splashInGame = false;
-  backend.onRun = [&] { splashInGame = about::AboutBox != nullptr && about::AboutBox->Closed(); };
+  // Read through the pointer: a splash already released is a use after
+  // free, which the sanitizer build reports.
+  backend.onRun = [&] {
+    splashInGame = backend.splashBox != nullptr && backend.splashBox->Closed();
+  };
   Start();
   EXPECT_EQ(backend.log, (std::vector<std::string>{"splash", "closed", "main window", "loop"}));
   EXPECT_TRUE(splashInGame) << "the splash lives on while the game runs";
-  EXPECT_EQ(about::AboutBox, nullptr);
 }
 
 TEST_F(StartTest, AboutFromTheMenuIsAFreshBoxEachTimeAndTheGameStaysPaused) {
@@ -81,13 +87,13 @@ TEST_F(StartTest, AboutFromTheMenuIsAFreshBoxEachTimeAndTheGameStaysPaused) {
   };
   const about::TAboutBox* splash = nullptr;
   backend.onRun = [&] {
-    splash = about::AboutBox;
+    splash = backend.splashBox;
     backend.PressKey(vk::Escape);
     game::Form1->GamesAbout1->Click();
     game::Form1->GamesAbout1->Click();
     EXPECT_TRUE(game::Form1->Paused());
     EXPECT_FALSE(game::Form1->Timer1.Enabled);
-    EXPECT_EQ(about::AboutBox, splash);
+    EXPECT_EQ(backend.splashBox, splash);
   };
   Start();
   ASSERT_EQ(boxes.size(), 2u);

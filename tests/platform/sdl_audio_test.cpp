@@ -12,6 +12,7 @@
 #include "platform/sdl/mix_limit.h"
 #include "platform/sdl/mixer_volume.h"
 #include "platform/sdl/sdl_audio.h"
+#include "support/sdl_audio_probe.h"
 
 namespace platform::sdl {
 namespace {
@@ -97,8 +98,9 @@ std::vector<std::uint8_t> MakeWave(double seconds) {
 
 int ChannelsPlaying(const SdlAudioDevice& device, int item) {
   int n = 0;
-  for (std::size_t c = 0; c < device.ChannelItems().size(); ++c) {
-    if (device.ChannelItems()[c] == item && Mix_Playing(static_cast<int>(c)) != 0) ++n;
+  for (std::size_t c = 0; c < SdlAudioProbe::ChannelItems(device).size(); ++c) {
+    if (SdlAudioProbe::ChannelItems(device)[c] == item && Mix_Playing(static_cast<int>(c)) != 0)
+      ++n;
   }
   return n;
 }
@@ -159,7 +161,7 @@ TEST_F(SdlAudioTest, VolumeGoesToTheCopyAndLaterChangesReachOnlyThatItem) {
   OpenWithItems();
   device_.Play(0, -1200);
   device_.Play(1, 0);
-  const auto& items = device_.ChannelItems();
+  const auto& items = SdlAudioProbe::ChannelItems(device_);
   const int c0 = static_cast<int>(std::find(items.begin(), items.end(), 0) - items.begin());
   const int c1 = static_cast<int>(std::find(items.begin(), items.end(), 1) - items.begin());
   EXPECT_EQ(Mix_Volume(c0, -1), 32);
@@ -196,14 +198,14 @@ TEST_F(SdlAudioTest, DevicePausesWhileSilentAndResumesOnThePlayThatNeedsIt) {
   device_.Load(0, MakeWave(0.05));
   device_.Load(1, long_);
   device_.PauseWhenSilent();
-  EXPECT_TRUE(device_.Paused());
+  EXPECT_TRUE(SdlAudioProbe::Paused(device_));
   EXPECT_FALSE(AnyDevicePlaying());
 
   device_.Play(1, 0);
-  EXPECT_FALSE(device_.Paused());
+  EXPECT_FALSE(SdlAudioProbe::Paused(device_));
   EXPECT_TRUE(AnyDevicePlaying());
   device_.PauseWhenSilent();  // still sounding: keeps playing
-  EXPECT_FALSE(device_.Paused());
+  EXPECT_FALSE(SdlAudioProbe::Paused(device_));
   Mix_HaltChannel(-1);
   SDL_FlushEvents(SDL_USEREVENT, SDL_LASTEVENT);
 
@@ -215,7 +217,7 @@ TEST_F(SdlAudioTest, DevicePausesWhileSilentAndResumesOnThePlayThatNeedsIt) {
   EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 0)
       << "nothing is pushed from the mixer's thread";
   device_.PauseWhenSilent();
-  EXPECT_TRUE(device_.Paused());
+  EXPECT_TRUE(SdlAudioProbe::Paused(device_));
   EXPECT_FALSE(AnyDevicePlaying());
   device_.Close();
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -225,16 +227,16 @@ TEST_F(SdlAudioTest, SuspendedDeviceStopsAndTheNextPlayOpensItAgain) {
   OpenWithItems();
   device_.Play(0, 0);
   device_.SuspendWhenSilent();  // still sounding: stays
-  EXPECT_FALSE(device_.Suspended());
+  EXPECT_FALSE(SdlAudioProbe::Suspended(device_));
   Mix_HaltChannel(-1);
   device_.SuspendWhenSilent();
-  EXPECT_TRUE(device_.Suspended());
+  EXPECT_TRUE(SdlAudioProbe::Suspended(device_));
   EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);  // the mixer is closed
   device_.PauseWhenSilent();
-  EXPECT_FALSE(device_.Paused());
+  EXPECT_FALSE(SdlAudioProbe::Paused(device_));
 
   device_.Play(1, -1200);
-  EXPECT_FALSE(device_.Suspended());
+  EXPECT_FALSE(SdlAudioProbe::Suspended(device_));
   EXPECT_TRUE(AnyDevicePlaying());
   EXPECT_EQ(ChannelsPlaying(device_, 1), 1);
   // Suspended again, then closed for good: nothing is left open.

@@ -22,9 +22,12 @@
 
 #include "platform/input.h"
 #include "platform/sdl/sdl_backend.h"
+#include "support/scoped_env.h"
 
 namespace platform {
 namespace {
+
+using testing_support::ScopedEnv;
 
 // The newest window: the one the backend just opened.
 Uint32 NewestWindowId() {
@@ -656,32 +659,6 @@ class SilentDisplay {
   int number_ = -1;
   std::atomic<bool> stop_{false};
   std::thread server_;
-};
-
-// Sets an environment variable (or unsets it, for nullopt) for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 // A dialog that, on its first key, shows a message and times its wait, a

@@ -13,11 +13,13 @@
 #include "platform/widgets/paint.h"
 #include "results/fdresult.h"
 #include "score_fixture.h"
+#include "support/fdresult_probe.h"
 #include "support/png.h"
 
 namespace {
 
 using results::TfdResult;
+using Probe = results::TfdResultProbe;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 namespace vk = platform::vk;
 
@@ -113,7 +115,7 @@ TEST_F(BestPlayersTest, FillTableDecidesTheEntryState) {
     EXPECT_EQ(d.QualifyingRow, c.qualifyingRow) << c.what;
     EXPECT_EQ(d.Edit1.Text(), c.box) << c.what;
     EXPECT_EQ(d.Edit1.Enabled, c.enabled) << c.what;
-    EXPECT_EQ(d.NameBoxFocused(), c.enabled) << c.what;
+    EXPECT_EQ(Probe::NameBoxFocused(d), c.enabled) << c.what;
     EXPECT_EQ(d.StringGrid1.Cells(0, 0), "Results");
     EXPECT_EQ(d.Edit1.Items.size(), c.rows.size()) << c.what;
   }
@@ -206,14 +208,14 @@ TEST_F(BestPlayersTest, GuardRefusesNamesTheFileCannotGiveBack) {
     EXPECT_FALSE(std::filesystem::exists(path_)) << c.typed;
     EXPECT_EQ(d.PendingScore, 40) << c.typed;
     EXPECT_TRUE(d.Edit1.Enabled) << c.typed;
-    EXPECT_EQ(d.Refusal().empty(), !c.saysWhy) << c.typed;
+    EXPECT_EQ(Probe::Refusal(d).empty(), !c.saysWhy) << c.typed;
     // The button keeps the dialog open where the hint says what to change;
     // an empty name or the prompt only closes it.
     TfdResult& byOk = Open(40);
     TypeName(c.typed);
     ClickOk();
     EXPECT_EQ(byOk.Closed(), !c.saysWhy) << c.typed;
-    EXPECT_EQ(byOk.Refusal().empty(), !c.saysWhy) << c.typed;
+    EXPECT_EQ(Probe::Refusal(byOk).empty(), !c.saysWhy) << c.typed;
     EXPECT_FALSE(std::filesystem::exists(path_)) << c.typed;
     if (c.saysWhy) {
       EXPECT_EQ(byOk.Edit1.Text(), c.typed);
@@ -223,9 +225,9 @@ TEST_F(BestPlayersTest, GuardRefusesNamesTheFileCannotGiveBack) {
   TfdResult& d = Open(40);
   TypeName("a=b");
   Key(vk::Enter);
-  ASSERT_FALSE(d.Refusal().empty());
+  ASSERT_FALSE(Probe::Refusal(d).empty());
   d.TextInput("c");
-  EXPECT_TRUE(d.Refusal().empty());
+  EXPECT_TRUE(Probe::Refusal(d).empty());
 }
 
 TEST_F(BestPlayersTest, PickingAShownNameReplacesItsScoreEvenWhenLower) {
@@ -339,17 +341,17 @@ TEST_F(BestPlayersTest, NameBoxTakesNoMoreThanTheTableShows) {
     EXPECT_EQ(chars, c.kept) << c.before << " " << c.pasted.size();
     EXPECT_EQ(text.rfind(c.before, 0), 0u);
     EXPECT_NE(static_cast<unsigned char>(text.back()), 0xC3u);
-    EXPECT_EQ(d.Refusal().empty(), !c.hint) << c.pasted.size();
+    EXPECT_EQ(Probe::Refusal(d).empty(), !c.hint) << c.pasted.size();
   }
   // A full box takes no more typing, and says why; what is in it is stored.
   TfdResult& d = Open(10);
   TypeName(std::string(kMax, 'x'));
-  ASSERT_TRUE(d.Refusal().empty());
+  ASSERT_TRUE(Probe::Refusal(d).empty());
   d.TextInput("y");
   EXPECT_EQ(d.Edit1.Text(), std::string(kMax, 'x'));
-  EXPECT_FALSE(d.Refusal().empty());
+  EXPECT_FALSE(Probe::Refusal(d).empty());
   Key(vk::Backspace);  // an edit clears the hint
-  EXPECT_TRUE(d.Refusal().empty());
+  EXPECT_TRUE(Probe::Refusal(d).empty());
   Key(vk::Enter);
   EXPECT_EQ(FileBytes(), "[USES]\n" + std::string(kMax - 1, 'x') + "=10\n");
 

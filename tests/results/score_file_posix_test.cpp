@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "results/score_file.h"
 #include "results/size_list.h"
 #include "score_fixture.h"
+#include "support/scoped_env.h"
 
 // What the score file must do on Linux beyond its text: where it lives,
 // what it refuses to read or write over, its links and modes, and its lock
@@ -22,17 +24,30 @@
 namespace {
 
 using results::TScoreFile;
+using testing_support::ScopedEnv;
 
 TEST(ScoreFileTest, PathFollowsXdgAndTheFolderIsMadeWhenNeeded) {
-  EXPECT_EQ(results::ScoreFilePath("/x/data", "/home/u"), "/x/data/vantor/Vantor.sav");
-  EXPECT_EQ(results::ScoreFilePath(nullptr, "/home/u"), "/home/u/.local/share/vantor/Vantor.sav");
-  EXPECT_EQ(results::ScoreFilePath("", "/home/u"), "/home/u/.local/share/vantor/Vantor.sav");
-  // A relative XDG_DATA_HOME is invalid and ignored.
-  EXPECT_EQ(results::ScoreFilePath("rel/data", "/home/u"),
-            "/home/u/.local/share/vantor/Vantor.sav");
+  struct Case {
+    std::optional<std::string> xdg;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/x/data", "/x/data/vantor/Vantor.sav"},
+      {std::nullopt, "/home/u/.local/share/vantor/Vantor.sav"},
+      {"", "/home/u/.local/share/vantor/Vantor.sav"},
+      // A relative XDG_DATA_HOME is invalid and ignored.
+      {"rel/data", "/home/u/.local/share/vantor/Vantor.sav"},
+  };
+  const ScopedEnv home("HOME", "/home/u");
+  for (const Case& c : cases) {
+    const ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    EXPECT_EQ(results::DefaultScoreFilePath(), c.path) << c.xdg.value_or("(unset)");
+  }
 
   TempDir dir;
-  const std::string path = results::ScoreFilePath(dir.Path().c_str(), "/nonexistent");
+  const ScopedEnv xdg("XDG_DATA_HOME", dir.Path().string());
+  const ScopedEnv nowhere("HOME", "/nonexistent");
+  const std::string path = results::DefaultScoreFilePath();
   EXPECT_EQ(Entries(path), "");
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).parent_path()));
   TScoreFile(path).WriteInteger("USES", "Ann", 7);

@@ -320,40 +320,44 @@ void MainWindow::Apply(const MenuResult& r) {
   }
 }
 
+void MainWindow::HandleWindowEvent(const SDL_WindowEvent& w, bool dialogUp) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+      tracker_.SetScreenWidth(frame_.Size().Width);
+      if (SDL_GetTicks64() < refitUntil_) {
+        Refit();
+      } else {
+        RequestPaint();
+      }
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      altTap_ = false;
+      keys_.Clear();
+      pad_.Clear();
+      Apply(tracker_.Cancel());
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      if (!dialogUp) Apply(tracker_.MouseMove({-1, -1}));
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (!dialogUp) events_->CloseRequested();
+      break;
+    default:
+      break;
+  }
+}
+
 void MainWindow::Handle(const SDL_Event& e, bool dialogUp) {
   switch (e.type) {
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-          tracker_.SetScreenWidth(frame_.Size().Width);
-          if (SDL_GetTicks64() < refitUntil_) {
-            Refit();
-          } else {
-            RequestPaint();
-          }
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          focused_ = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          focused_ = false;
-          altTap_ = false;
-          keys_.Clear();
-          pad_.Clear();
-          Apply(tracker_.Cancel());
-          break;
-        case SDL_WINDOWEVENT_LEAVE:
-          if (!dialogUp) Apply(tracker_.MouseMove({-1, -1}));
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          if (!dialogUp) events_->CloseRequested();
-          break;
-        default:
-          break;
-      }
+      HandleWindowEvent(e.window, dialogUp);
       break;
     case SDL_KEYDOWN:
       if (!dialogUp) HandleKeyDown(e.key);

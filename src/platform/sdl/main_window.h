@@ -62,6 +62,7 @@ class MainWindow {
   void CoverScreen();
   void ApplyDisplay();
   void DisplaySettled();
+  void HandleWindowEvent(const SDL_WindowEvent& w, bool dialogUp);
   void HandleKeyDown(const SDL_KeyboardEvent& k);
   void HandleKeyUp(const SDL_KeyboardEvent& k);
   void HandlePad(const SDL_Event& e, bool dialogUp);

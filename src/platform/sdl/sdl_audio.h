@@ -45,17 +45,13 @@ class SdlAudioDevice : public AudioDevice {
   // Pauses the device while no effect sounds, so the mixer stops mixing
   // silence; Play resumes it. Called by the loop before it waits.
   void PauseWhenSilent();
-  bool Paused() const { return paused_; }
   // Closes the device while no effect sounds, so not even its thread runs,
   // for the long sleeps of a paused or inactive game; Play opens it again.
   void SuspendWhenSilent();
-  bool Suspended() const { return suspended_; }
   // An effect is playing. The loop asks rather than being woken from the
   // mixer's thread: SDL 2.26 can send that wake-up to a dialog window just
   // destroyed, and X ends the program for it.
   bool Sounding() const;
-  // The item last started on each channel (-1 for none).
-  const std::vector<int>& ChannelItems() const { return channelItem_; }
 
   // The recordings are 11025 and 22050 Hz: mixing faster adds nothing but
   // work for the mixer thread, which runs even while the game is paused.
@@ -67,6 +63,7 @@ class SdlAudioDevice : public AudioDevice {
   static constexpr int kInitialChannels = 16;
 
  private:
+  friend struct SdlAudioProbe;  // the tests' look inside
   int FreeChannel();
   // Opens a suspended device again; false when it cannot sound as before.
   bool Resume();

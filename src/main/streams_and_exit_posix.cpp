@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "main/process.h"
+#include "main/streams_and_exit.h"
 
 namespace app {
 
