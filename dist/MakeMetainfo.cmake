@@ -3,7 +3,7 @@
 #   cmake -DTEMPLATE=... -DOUTPUT=... -DVANTOR_APP_ID=... -DPROJECT_VERSION=...
 #         -DVANTOR_RELEASE_DATE=... -DVANTOR_HOMEPAGE=... -P MakeMetainfo.cmake
 # AppStream takes only web addresses for a home page; the default one, the
-# installed README, is a file, so it is left out until a packager sets one.
+# installed player's page, is a file, so it is left out until a packager sets one.
 function(vantor_make_metainfo template output)
   if(VANTOR_HOMEPAGE MATCHES "^https?://")
     string(REPLACE "&" "&amp;" url "${VANTOR_HOMEPAGE}")

@@ -17,9 +17,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 prefixes=$(scripts/web-deps.sh)
 options=()
 if command -v ccache > /dev/null; then options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-# The address the About box shows (README.md, "Play in a browser"); given
-# every time, so a tree configured before keeps no other.
-options+=(-DVANTOR_HOMEPAGE="${VANTOR_HOMEPAGE:-http://localhost:8000/README.html}")
+# The address the About box shows (docs/browser.md); given every time, so
+# a tree configured before keeps no other.
+options+=(-DVANTOR_HOMEPAGE="${VANTOR_HOMEPAGE:-http://localhost:8000/playing.html}")
 emcmake cmake -S . -B build-web-cmake -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefixes" -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
   -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
@@ -33,20 +33,20 @@ cp build-web-cmake/vantor.js build-web-cmake/vantor.wasm build-web/
 sed "s/name=\"vantor-wasm-bytes\" content=\"0\"/name=\"vantor-wasm-bytes\" content=\"$(stat -c %s build-web/vantor.wasm)\"/" \
   dist/web/index.html > build-web/index.html
 grep -q "vantor-wasm-bytes\" content=\"[1-9]" build-web/index.html
-# The About box links to the README as a page that names its encoding:
-# simple servers send README.md as text/markdown with no charset, which
-# browsers read as Latin-1.
-cp README.md build-web/
+# The About box links to the player's page as a page that names its
+# encoding: simple servers send playing.md as text/markdown with no
+# charset, which browsers read as Latin-1.
+cp docs/playing.md build-web/
 {
   printf '<!doctype html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n'
   printf '<meta name="viewport" content="width=device-width, initial-scale=1">\n'
-  printf '<title>Vantor: README</title>\n'
+  printf '<title>Vantor: playing</title>\n'
   printf '<style>body { max-width: 50em; margin: 2em auto; padding: 0 1em; font: 16px/1.5 sans-serif; }\n'
   printf 'pre, code { font-size: 90%%; } table { border-collapse: collapse; }\n'
   printf 'td, th { border: 1px solid #ccc; padding: 0.2em 0.5em; }</style>\n</head>\n<body>\n'
-  cmark-gfm --extension table --extension autolink README.md
+  cmark-gfm --extension table --extension autolink docs/playing.md
   printf '</body>\n</html>\n'
-} > build-web/README.html
+} > build-web/playing.html
 # The tab's icon, the desktop's own.
 cp assets/icons/32.png build-web/icon.png
 ls -l build-web

@@ -4,7 +4,8 @@
 #   scripts/build-windows.sh [--tests]
 #
 # leaves build-win/vantor-<version>-win64.zip (the program, the DLLs it
-# needs, README.txt, LICENSE.txt and FriBidi's LICENSE-FriBidi.txt in one
+# needs, README.txt, the player's page playing.txt, LICENSE.txt and
+# FriBidi's LICENSE-FriBidi.txt in one
 # folder). The libraries come from Debian's sources, built once into a
 # cache (scripts/windows-deps.sh).
 # --tests builds the test programs too, for `ctest --test-dir build-win`,

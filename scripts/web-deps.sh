@@ -108,7 +108,7 @@ build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 # compressed or coloured glyph formats.
 build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-# Without HarfBuzz, as README.md says of such a build: right-to-left runs
+# Without HarfBuzz, as docs/packaging.md says of such a build: right-to-left runs
 # come out reversed, unjoined.
 build libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 # WAV alone: every sound of the game is a WAV file.

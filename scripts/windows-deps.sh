@@ -14,7 +14,7 @@
 #
 # What is built: SDL2 and SDL2_mixer (WAV only: the game's sounds are
 # wave files, so no codec or synthesizer) and SDL2_ttf on FreeType (no
-# HarfBuzz, see the README's Windows section) as DLLs; FreeType, FriBidi
+# HarfBuzz, see docs/windows.md) as DLLs; FreeType, FriBidi
 # and, for the tests, GoogleTest as static libraries. The tests' zlib is Debian's
 # own MinGW build (libz-mingw-w64-dev).
 set -euo pipefail

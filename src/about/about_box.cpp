@@ -50,9 +50,9 @@ std::string HomePage() {
   std::string installed;
   std::string beside;
   if (const std::filesystem::path dir = platform::ProgramDirectory(); !dir.empty()) {
-    if (std::string_view(VANTOR_README_INSTALLED).size() > 0)
-      installed = asUrlPath((dir / VANTOR_README_INSTALLED).lexically_normal());
-    beside = asUrlPath(dir / VANTOR_README_BESIDE);
+    if (std::string_view(VANTOR_PLAYING_INSTALLED).size() > 0)
+      installed = asUrlPath((dir / VANTOR_PLAYING_INSTALLED).lexically_normal());
+    beside = asUrlPath(dir / VANTOR_PLAYING_BESIDE);
   }
   return ExistingHomePage(VANTOR_HOMEPAGE, installed, beside, [](std::string path) {
     if (path.size() > 2 && path[0] == '/' && path[2] == ':') path.erase(0, 1);
@@ -67,7 +67,7 @@ std::string ExistingHomePage(std::string_view configured, std::string_view insta
   constexpr std::string_view kFile = "file://";
   if (!configured.empty() && !configured.starts_with(kFile)) return std::string(configured);
   // Run from the build tree, before installing, the build puts a copy of
-  // the README beside the program; the Windows release has it there.
+  // the player's page beside the program; the Windows release has it there.
   const std::string_view candidates[] = {
       configured.empty() ? std::string_view() : installed,
       configured.empty() ? std::string_view() : configured.substr(kFile.size()), besideProgram};

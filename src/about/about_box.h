@@ -14,10 +14,10 @@
 namespace about {
 
 // The project's home page, as the build was told (VANTOR_HOMEPAGE). Where
-// that is a file, the README this install put beside the program's folder
-// comes first (installed under another prefix than the build was told);
-// where neither is there (a run from the build tree) or nothing is
-// configured (the Windows release), the README beside the program.
+// that is a file, the player's page this install put beside the program's
+// folder comes first (installed under another prefix than the build was
+// told); where neither is there (a run from the build tree) or nothing is
+// configured (the Windows release), the player's page beside the program.
 std::string HomePage();
 // The paths are files' paths, empty where there is none to try.
 std::string ExistingHomePage(std::string_view configured, std::string_view installed,

@@ -93,13 +93,13 @@ TEST(HomePageTest, ShownWithoutItsSchemeAndOpenedWithOne) {
     const char* opened;
   };
   const Case cases[] = {
-      {"file:///usr/share/doc/vantor/README.md", "/usr/share/doc/vantor/README.md",
-       "file:///usr/share/doc/vantor/README.md"},
+      {"file:///usr/share/doc/vantor/playing.md", "/usr/share/doc/vantor/playing.md",
+       "file:///usr/share/doc/vantor/playing.md"},
       {"https://example.org/vantor", "example.org/vantor", "https://example.org/vantor"},
       {"example.org/vantor", "example.org/vantor", "https://example.org/vantor"},
       {"a b://c", "a b://c", "https://a b://c"},  // not a scheme
-      {"file:///C:/Games/Vantor/README.txt", "C:/Games/Vantor/README.txt",
-       "file:///C:/Games/Vantor/README.txt"},
+      {"file:///C:/Games/Vantor/playing.txt", "C:/Games/Vantor/playing.txt",
+       "file:///C:/Games/Vantor/playing.txt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(about::WithoutScheme(c.address), c.shown) << c.address;
@@ -108,27 +108,27 @@ TEST(HomePageTest, ShownWithoutItsSchemeAndOpenedWithOne) {
   EXPECT_EQ(about::HomePage(), VANTOR_HOMEPAGE);
 }
 
-// A file address gives way to the README of this install (installed under
+// A file address gives way to the player's page of this install (installed under
 // another prefix than the build was told), and where neither is there to
-// the README beside the program (a run from the build tree); web addresses
+// the player's page beside the program (a run from the build tree); web addresses
 // are never looked at.
-TEST(HomePageTest, AFileNotThereGivesWayToTheReadmeOfThisInstallOrBesideTheProgram) {
-  const std::string configured = "file:///usr/local/share/doc/vantor/README.md";
-  const std::string installed = "/opt/p/share/doc/vantor/README.md";
-  const std::string beside = "/home/p/vantor/build/README.md";
+TEST(HomePageTest, AFileNotThereGivesWayToThePlayersPageOfThisInstallOrBesideTheProgram) {
+  const std::string configured = "file:///usr/local/share/doc/vantor/playing.md";
+  const std::string installed = "/opt/p/share/doc/vantor/playing.md";
+  const std::string beside = "/home/p/vantor/build/playing.md";
   struct Case {
     std::string configured;
     std::vector<std::string> present;
     std::string expected;
   };
   const Case cases[] = {
-      {configured, {"/usr/local/share/doc/vantor/README.md", beside}, configured},
-      {configured, {installed, "/usr/local/share/doc/vantor/README.md"}, "file://" + installed},
+      {configured, {"/usr/local/share/doc/vantor/playing.md", beside}, configured},
+      {configured, {installed, "/usr/local/share/doc/vantor/playing.md"}, "file://" + installed},
       {configured, {installed, beside}, "file://" + installed},
       {configured, {beside}, "file://" + beside},
       {configured, {}, configured},  // nothing better to offer
       {"https://example.org/vantor", {installed, beside}, "https://example.org/vantor"},
-      // Nothing configured (the Windows release): only the README beside it.
+      // Nothing configured (the Windows release): only the page beside it.
       {"", {installed, beside}, "file://" + beside},
   };
   for (const Case& c : cases) {

@@ -25,6 +25,7 @@ expected=(
   "$datadir/metainfo/$id.metainfo.xml"
   "$mandir/man6/vantor.6"
   "$docdir/README.md"
+  "$docdir/playing.md"
   "$docdir/LICENSE"
 )
 for size in 16 32 48 64 128 256; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installed under a prefix of the installer's choosing, not the one the
-# build was told: the About box's link opens the README of that install.
+# build was told: the About box's link opens the player's page of that install.
 #   prefix_test.sh BUILD_DIR SHOTS BINDIR DOCDIR
 # with the install folders relative to the prefix (CMAKE_INSTALL_*DIR).
 set -euo pipefail
@@ -24,7 +24,7 @@ shot about
 # The link's right end, in the box centred on the 1024x768 screen.
 click $(((1024 - 588) / 2 + 570)) $(((768 - 373) / 2 + 352))
 wait_for 10 test -s "$data/opened" || fail "the link opened nothing"
-want="file://$prefix/$docdir/README.md"
+want="file://$prefix/$docdir/playing.md"
 [ "$(cat "$data/opened")" = "$want" ] || fail "the link opened $(cat "$data/opened"), not $want"
-[ -f "$prefix/$docdir/README.md" ] || fail "the README is not installed at $prefix/$docdir"
+[ -f "$prefix/$docdir/playing.md" ] || fail "the player's page is not installed at $prefix/$docdir"
 echo "PASS: the link opens $want"

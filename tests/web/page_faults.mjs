@@ -2,13 +2,13 @@
 // browser context of its own (its own storage): storage that refuses a
 // write or holds a record it cannot read, a page that cannot load, the
 // loading on a slow line, the browser's keys, text from an input method,
-// and the README the About box links to.
+// and the player's page the About box links to.
 import path from 'node:path';
 import {pageTools, scorePath, settingsPath, sleep} from './page_tools.mjs';
 
 export async function pageFaults({browser, url, site, shots, fail}) {
   const base = new URL(url).origin;
-  const cases = {storageRefuses, damagedRecord, cannotLoad, loadingShown, browserKeys, readmeLink};
+  const cases = {storageRefuses, damagedRecord, cannotLoad, loadingShown, browserKeys, playingLink};
   for (const [name, run] of Object.entries(cases)) {
     const context = await browser.createBrowserContext();
     const errors = [];
@@ -229,9 +229,9 @@ async function browserKeys({newPage, fail, url, shots}) {
     (await tools.storedFile(scorePath)).includes('ü名你é='));
 }
 
-// The README the About box links to reads right from a server that names
+// The player's page the About box links to reads right from a server that names
 // no charset. The splash is the About box; its link is at its bottom right.
-async function readmeLink({newPage, fail, base, url}) {
+async function playingLink({newPage, fail, base, url}) {
   const page = await newPage();
   const tools = pageTools(page, fail);
   await tools.open(url);
@@ -242,9 +242,10 @@ async function readmeLink({newPage, fail, base, url}) {
   // The build links to the address it is to be served from; the same file
   // here.
   const linked = new URL(target.url()).pathname;
-  const readme = await newPage();
-  await readme.goto(base + linked);
-  const {charset, text} = await readme.evaluate(
+  if (!linked.endsWith('/playing.html')) fail(`the About box links to ${linked}, not the player's page`);
+  const shown = await newPage();
+  await shown.goto(base + linked);
+  const {charset, text} = await shown.evaluate(
       () => ({charset: document.characterSet, text: document.body ? document.body.innerText : ''}));
   if (charset !== 'UTF-8' || !text.includes('800 × 600'))
     fail(`${linked} reads as ${charset}: "${text.slice(0, 120)}"`);

@@ -8,7 +8,7 @@
 //   node tests/web/web_test.mjs BUILD_WEB SHOTS
 //
 // With --bench it measures instead: load to splash, the ticks' pacing and
-// the main thread's time per tick over the demo (see README.md).
+// the main thread's time per tick over the demo (see docs/browser.md).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
