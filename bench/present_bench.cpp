@@ -73,14 +73,16 @@ BENCHMARK(BM_PresentFieldOnly)->Args({1024, 768, 0})->Args({2560, 1440, 1})->Arg
 
 // A whole demo tick as the window gets it, at the scale the game picks for
 // the screen: compose and show. range 2 = 1 restores only what was drawn
-// and shows only what of it differs, as the game does; 0 restores the
-// whole backdrop and shows the whole field each tick, as before. The same
-// 3000 ticks of one seeded demo either way.
+// and shows only what of it differs, as the game does; 2 shows all that
+// was drawn, without the compare with what is on the screen; 0 restores
+// the whole backdrop and shows the whole field each tick, as before. The
+// same 3000 ticks of one seeded demo each way.
 void BM_DemoTickShown(benchmark::State& state) {
   Video video;
   const int w = static_cast<int>(state.range(0));
   const int h = static_cast<int>(state.range(1));
   const bool partly = state.range(2) != 0;
+  const bool compared = state.range(2) == 1;
   const platform::TFieldView view = platform::FullScreenView({w, h}, {});
   const int x = view.Logical.Width / 2 - 400;
   const int y = view.Logical.Height / 2 - 300;
@@ -94,7 +96,7 @@ void BM_DemoTickShown(benchmark::State& state) {
     if (!partly) scene.BackBuffer.Damage().MarkAll();
     g.form->DXTimer1Timer();
     const platform::TDamage& differing =
-        shown.Update(scene.BackBuffer, partly ? &scene.Changed : nullptr);
+        compared ? shown.Update(scene.BackBuffer, &scene.Changed) : scene.Changed;
     window.Place(scene.BackBuffer, x, y, view, partly ? &differing.Rects() : nullptr);
     window.PresentPlaced();
     rects += partly ? differing.Rects().size() : 1;
@@ -105,8 +107,12 @@ void BM_DemoTickShown(benchmark::State& state) {
 BENCHMARK(BM_DemoTickShown)
     ->Args({1024, 768, 0})
     ->Args({1024, 768, 1})
+    ->Args({1024, 768, 2})
     ->Args({2560, 1440, 0})
     ->Args({2560, 1440, 1})
+    ->Args({2560, 1440, 2})
+    ->Args({3840, 2160, 1})
+    ->Args({3840, 2160, 2})
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
