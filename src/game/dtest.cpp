@@ -46,7 +46,11 @@ TForm1::TForm1(platform::Backend& backend, TDialogs* dialogs)
 
   Timer1.Enabled = true;
   Timer1.Interval = 34;
-  Timer1.OnTimer = [this] { DXTimer1Timer(); };
+  Timer1.OnTimer = [this] {
+    if (watcher_ != nullptr) watcher_->BeforeBeat();
+    DXTimer1Timer();
+    if (watcher_ != nullptr) watcher_->AfterBeat();
+  };
 
   Form1 = this;
   FormCreate();
@@ -106,6 +110,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Close() {
+  if (watcher_ != nullptr) watcher_->GameLeft();
   if (closed_) return;
   closed_ = true;
   FormClose();
@@ -153,7 +158,10 @@ void TForm1::KeyDown(int code, bool repeat) {
   // keyboard's repeat rate.
   if (repeat) return;
   // F2 while playing switches the demo pilot on or off.
-  if (code == platform::vk::F2 && !Paused()) return Demo1Click();
+  if (code == platform::vk::F2 && !Paused()) {
+    if (watcher_ != nullptr) watcher_->GameLeft();
+    return Demo1Click();
+  }
   PauseKeyDown(code);
 }
 
@@ -173,6 +181,7 @@ void TForm1::ShowBestPlayers(int score) {
 void TForm1::N1Click() { Resume(); }
 
 void TForm1::NewGame1Click() {
+  if (watcher_ != nullptr) watcher_->GameLeft();
   Resume();
   if (Score != 0) ShowBestPlayers(Score);
   Repaint();
@@ -182,6 +191,7 @@ void TForm1::NewGame1Click() {
 void TForm1::N4Click() {
   ShowBestPlayers(0);
   Repaint();
+  if (watcher_ != nullptr) watcher_->TableShown();
   Resume();
 }
 
@@ -202,6 +212,12 @@ void TForm1::OptionSoundClick() {
 }
 
 void TForm1::exit1Click() { Close(); }
+
+TFormWatch::TFormWatch(TForm1& form, TFormWatcher& watcher) : form_(&form) {
+  form.watcher_ = &watcher;
+}
+
+TFormWatch::~TFormWatch() { form_->watcher_ = nullptr; }
 
 void TForm1::GamesAbout1Click() {
   if (dialogs_ != nullptr) dialogs_->ShowAboutBox();

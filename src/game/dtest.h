@@ -24,6 +24,35 @@ class TDialogs {
   virtual void ShowAboutBox() = 0;
 };
 
+// Hears what the main window does that a recording of its games needs,
+// as it happens. Set with TFormWatch.
+class TFormWatcher {
+ public:
+  virtual ~TFormWatcher() = default;
+  // Around each beat of the frame timer.
+  virtual void BeforeBeat() {}
+  virtual void AfterBeat() {}
+  // The game under way is left behind: New Game, Exit, the window
+  // closing, F2 handing the ship to the demo pilot. Before the window acts.
+  virtual void GameLeft() {}
+  // The Best Players table shown from the menu closed, and the window repainted.
+  virtual void TableShown() {}
+};
+
+class TForm1;
+
+// Watches a window for its lifetime.
+class TFormWatch {
+ public:
+  TFormWatch(TForm1& form, TFormWatcher& watcher);
+  ~TFormWatch();
+  TFormWatch(const TFormWatch&) = delete;
+  TFormWatch& operator=(const TFormWatch&) = delete;
+
+ private:
+  TForm1* form_;
+};
+
 // The main window: owns the scene, the input and sound devices, the menu and
 // the frame timer. DXTimer1Timer is the game loop.
 class TForm1 : public platform::WindowEvents, public TFrameTarget {
@@ -91,12 +120,15 @@ class TForm1 : public platform::WindowEvents, public TFrameTarget {
   std::unique_ptr<TAnimate> Scene;
 
  private:
+  friend class TFormWatch;
+
   void Resume();
   void Pause();
   void ShowBestPlayers(int score);
 
   platform::Backend* backend_;
   TDialogs* dialogs_;
+  TFormWatcher* watcher_ = nullptr;
   bool closed_ = false;
 };
 

@@ -24,6 +24,13 @@ void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile
   game::Invulnerable = invulnerable;
   game::TForm1 form(backend, &dialogs);
   if (recorder != nullptr) recorder->Attach(form);
+  // Let go before the window goes, however this ends.
+  struct Detach {
+    TReplayRecorder* recorder;
+    ~Detach() {
+      if (recorder != nullptr) recorder->Detach();
+    }
+  } detach{recorder};
   platform::TMenuItem& option = *form.OptionSound;
   // As the menu would switch it off; at the start there is nothing to resume.
   if (!sound.on && option.Checked) form.OptionSoundClick();
@@ -38,10 +45,7 @@ void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile
   if (demo) form.Demo1Click();
   backend.Run();
   // Ended by Exit, a close or a signal: the game under way is kept as it is.
-  if (recorder != nullptr) {
-    recorder->EndGame();
-    recorder->Detach();
-  }
+  if (recorder != nullptr) recorder->EndGame();
 }
 
 }  // namespace app

@@ -42,17 +42,6 @@ class TReplayRecorder::Events : public TEventsProxy {
     recorder_->NotePaint();
     TEventsProxy::Paint();
   }
-  void KeyDown(int code, bool repeat) override {
-    // F2 while playing: the demo pilot takes over in a new game.
-    if (code == platform::vk::F2 && !repeat && recorder_->form_ != nullptr &&
-        !recorder_->form_->Paused())
-      recorder_->EndGame();
-    TEventsProxy::KeyDown(code, repeat);
-  }
-  void CloseRequested() override {
-    recorder_->EndGame();
-    TEventsProxy::CloseRequested();
-  }
 
  private:
   TReplayRecorder* recorder_;
@@ -72,20 +61,17 @@ TReplayRecorder::~TReplayRecorder() {
 
 void TReplayRecorder::Attach(game::TForm1& form) {
   form_ = &form;
-  auto before = [this](platform::TMenuItem* item) {
-    item->OnClick = [this, click = item->OnClick] {
-      EndGame();
-      if (click) click();
-    };
-  };
-  // Both offer the score and leave the game behind.
-  before(form.NewGame1);
-  before(form.exit1);
+  watch_.emplace(form, *this);
+}
+
+void TReplayRecorder::Detach() {
+  watch_.reset();
+  form_ = nullptr;
+}
+
+void TReplayRecorder::TableShown() {
   // The table shown from the menu ends with a repaint of the window's own.
-  form.N4->OnClick = [this, click = form.N4->OnClick] {
-    if (click) click();
-    NotePaint(true);
-  };
+  NotePaint(true);
 }
 
 void TReplayRecorder::ScoreStored() {
@@ -100,11 +86,6 @@ void TReplayRecorder::ScoreStored() {
 void TReplayRecorder::OpenMainWindow(platform::WindowEvents& events, platform::TMainMenu& menu,
                                      platform::TDXTimer& timer) {
   events_ = std::make_unique<Events>(events, *this);
-  timer.OnTimer = [this, beat = timer.OnTimer] {
-    BeforeBeat();
-    beat();
-    AfterBeat();
-  };
   TBackendProxy::OpenMainWindow(*events_, menu, timer);
 }
 

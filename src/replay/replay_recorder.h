@@ -34,7 +34,7 @@ class TReplaySink {
 // reseed, the keys as the game read them (keyboard and pads alike), and
 // the window's repaints, each at its tick. A tick is a beat of the frame
 // timer: a pause has none, so a replay never stands still.
-class TReplayRecorder : public TBackendProxy {
+class TReplayRecorder : public TBackendProxy, public game::TFormWatcher {
  public:
   // Games longer than this, in bytes of their file, end there.
   static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
@@ -47,11 +47,10 @@ class TReplayRecorder : public TBackendProxy {
   TReplayRecorder(const TReplayRecorder&) = delete;
   TReplayRecorder& operator=(const TReplayRecorder&) = delete;
 
-  // The window the games are played in, once made: its menu commands that
-  // end a game are watched from now on.
+  // The window the games are played in, once made: watched from now on.
   void Attach(game::TForm1& form);
   // The window is about to go.
-  void Detach() { form_ = nullptr; }
+  void Detach();
   // The Best Players dialog stored the score of the game just played.
   void ScoreStored();
   // Ends the game under way, as the program ends (Exit, close, a signal).
@@ -61,6 +60,12 @@ class TReplayRecorder : public TBackendProxy {
                       platform::TDXTimer& timer) override;
   platform::KeySet ReadKeys() override;
 
+  // game::TFormWatcher
+  void BeforeBeat() override;
+  void AfterBeat() override;
+  void GameLeft() override { EndGame(); }
+  void TableShown() override;
+
  private:
   struct Game;
   class Events;
@@ -68,8 +73,6 @@ class TReplayRecorder : public TBackendProxy {
   void Reseeded(std::uint32_t value);
   void Begin(long long base, int id, std::uint32_t seed);
   static bool Kept(const Game& game);
-  void BeforeBeat();
-  void AfterBeat();
   // A repaint of the window; `inMenu`: the one the table from the menu
   // ends with, which may come within a beat.
   void NotePaint(bool inMenu = false);
@@ -83,6 +86,7 @@ class TReplayRecorder : public TBackendProxy {
   std::size_t maxPaints_;
   std::unique_ptr<Events> events_;
   game::TForm1* form_ = nullptr;
+  std::optional<game::TFormWatch> watch_;
   long long beats_ = 0;
   bool inBeat_ = false;
   platform::KeySet lastRead_;  // without the keys a replay leaves out
