@@ -47,9 +47,9 @@ TForm1::TForm1(platform::Backend& backend, TDialogs* dialogs)
   Timer1.Enabled = true;
   Timer1.Interval = 34;
   Timer1.OnTimer = [this] {
-    if (watcher_ != nullptr) watcher_->BeforeBeat();
+    Tell([](TFormWatcher& w) { w.BeforeBeat(); });
     DXTimer1Timer();
-    if (watcher_ != nullptr) watcher_->AfterBeat();
+    Tell([](TFormWatcher& w) { w.AfterBeat(); });
   };
 
   Form1 = this;
@@ -110,7 +110,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::Close() {
-  if (watcher_ != nullptr) watcher_->GameLeft();
+  Tell([](TFormWatcher& w) { w.GameLeft(); });
   if (closed_) return;
   closed_ = true;
   FormClose();
@@ -159,7 +159,7 @@ void TForm1::KeyDown(int code, bool repeat) {
   if (repeat) return;
   // F2 while playing switches the demo pilot on or off.
   if (code == platform::vk::F2 && !Paused()) {
-    if (watcher_ != nullptr) watcher_->GameLeft();
+    Tell([](TFormWatcher& w) { w.GameLeft(); });
     return Demo1Click();
   }
   PauseKeyDown(code);
@@ -181,7 +181,7 @@ void TForm1::ShowBestPlayers(int score) {
 void TForm1::N1Click() { Resume(); }
 
 void TForm1::NewGame1Click() {
-  if (watcher_ != nullptr) watcher_->GameLeft();
+  Tell([](TFormWatcher& w) { w.GameLeft(); });
   Resume();
   if (Score != 0) ShowBestPlayers(Score);
   Repaint();
@@ -191,11 +191,12 @@ void TForm1::NewGame1Click() {
 void TForm1::N4Click() {
   ShowBestPlayers(0);
   Repaint();
-  if (watcher_ != nullptr) watcher_->TableShown();
+  Tell([](TFormWatcher& w) { w.TableShown(); });
   Resume();
 }
 
 void TForm1::OptionSoundClick() {
+  const bool before = OptionSound->Checked;
   OptionSound->Checked = !OptionSound->Checked;
   if (OptionSound->Checked) {
     if (!DXSound1.Initialized()) {
@@ -208,16 +209,19 @@ void TForm1::OptionSoundClick() {
   } else {
     DXSound1.Finalize();
   }
+  // A device that would not start leaves the choice as it was.
+  if (OptionSound->Checked != before)
+    Tell([on = OptionSound->Checked](TFormWatcher& w) { w.SoundSwitched(on); });
   Resume();
 }
 
 void TForm1::exit1Click() { Close(); }
 
-TFormWatch::TFormWatch(TForm1& form, TFormWatcher& watcher) : form_(&form) {
-  form.watcher_ = &watcher;
+TFormWatch::TFormWatch(TForm1& form, TFormWatcher& watcher) : form_(&form), watcher_(&watcher) {
+  form.watchers_.push_back(&watcher);
 }
 
-TFormWatch::~TFormWatch() { form_->watcher_ = nullptr; }
+TFormWatch::~TFormWatch() { std::erase(form_->watchers_, watcher_); }
 
 void TForm1::GamesAbout1Click() {
   if (dialogs_ != nullptr) dialogs_->ShowAboutBox();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "game/globals.h"
 #include "game/scene.h"
@@ -37,11 +38,13 @@ class TFormWatcher {
   virtual void GameLeft() {}
   // The Best Players table shown from the menu closed, and the window repainted.
   virtual void TableShown() {}
+  // The player switched the sound on or off from the menu, and it took.
+  virtual void SoundSwitched(bool /*on*/) {}
 };
 
 class TForm1;
 
-// Watches a window for its lifetime.
+// Watches a window for its lifetime; a window may have several watchers.
 class TFormWatch {
  public:
   TFormWatch(TForm1& form, TFormWatcher& watcher);
@@ -51,6 +54,7 @@ class TFormWatch {
 
  private:
   TForm1* form_;
+  TFormWatcher* watcher_;
 };
 
 // The main window: owns the scene, the input and sound devices, the menu and
@@ -128,7 +132,12 @@ class TForm1 : public platform::WindowEvents, public TFrameTarget {
 
   platform::Backend* backend_;
   TDialogs* dialogs_;
-  TFormWatcher* watcher_ = nullptr;
+  template <typename F>
+  void Tell(F f) {
+    for (TFormWatcher* w : watchers_) f(*w);
+  }
+
+  std::vector<TFormWatcher*> watchers_;
   bool closed_ = false;
 };
 

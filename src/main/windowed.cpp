@@ -31,17 +31,17 @@ void RunGame(platform::Backend& backend, bool demo, const std::string& scoreFile
       if (recorder != nullptr) recorder->Detach();
     }
   } detach{recorder};
-  platform::TMenuItem& option = *form.OptionSound;
   // As the menu would switch it off; at the start there is nothing to resume.
-  if (!sound.on && option.Checked) form.OptionSoundClick();
-  if (sound.changed) {
-    option.OnClick = [&option, click = option.OnClick, &sound] {
-      const bool before = option.Checked;
-      click();
-      // A device that would not start leaves the choice as it was.
-      if (option.Checked != before) sound.changed(option.Checked);
-    };
-  }
+  if (!sound.on && form.OptionSound->Checked) form.OptionSoundClick();
+  // The player's own switches from the menu are remembered.
+  struct SoundWatcher : game::TFormWatcher {
+    const SoundChoice* sound;
+    explicit SoundWatcher(const SoundChoice& s) : sound(&s) {}
+    void SoundSwitched(bool on) override {
+      if (sound->changed) sound->changed(on);
+    }
+  } soundWatcher{sound};
+  const game::TFormWatch soundWatch(form, soundWatcher);
   if (demo) form.Demo1Click();
   backend.Run();
   // Ended by Exit, a close or a signal: the game under way is kept as it is.
