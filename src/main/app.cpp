@@ -1,7 +1,6 @@
 #include "main/app.h"
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -20,6 +19,7 @@
 #include "replay/replay_recorder.h"
 #include "replay/replay_store.h"
 #include "results/score_file.h"
+#include "util/output.h"
 #include "util/quote.h"
 
 namespace app {
@@ -122,13 +122,7 @@ int Main(const std::vector<std::string>& args) {
   if (o->help || o->version) {
     errno = 0;
     std::cout << (o->help ? kUsage : kVersionLine);
-    if (!std::cout.flush()) {
-      std::cerr << "vantor: cannot write to standard output";
-      if (errno != 0) std::cerr << ": " << std::strerror(errno);
-      std::cerr << '\n';
-      return 1;
-    }
-    return 0;
+    return std::cout.flush() ? 0 : StandardOutputFailed(std::cerr, errno);
   }
   try {
     if (o->scores) return PrintScores(results::DefaultScoreFilePath(), std::cout, std::cerr);

@@ -1,14 +1,13 @@
 #include "main/settings.h"
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cstdlib>
 
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
-#include "results/ini_text.h"
 #include "results/score_file.h"
+#include "util/ini_text.h"
+#include "util/lock_wait.h"
 #include "util/quote.h"
 #include "util/whole_number.h"
 
@@ -17,13 +16,9 @@ namespace {
 
 constexpr const char* kSection = "vantor";
 constexpr std::size_t kReadLimit = std::size_t{64} << 10;
-constexpr std::chrono::milliseconds kLockWait{1500};
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+// A value or line without the white space around it.
+std::string_view Trimmed(std::string_view s) { return results::Trimmed(s, results::kWhiteSpace); }
 
 // Each line a section header, "key=value", a comment or blank: the number
 // of the first line that is none of them, or 0.
@@ -114,7 +109,7 @@ Settings LoadSettings(const std::string& path, std::ostream& err) {
 bool SaveSettings(const std::string& path, const Settings& changed, std::string& why) {
   // A file that cannot be read holds no choice of the player's worth keeping.
   return platform::UpdateFileAtomically(
-      path, kReadLimit, kLockWait,
+      path, kReadLimit, results::kLockWait,
       [&](const std::string& current) {
         std::string unused;
         const bool readable = ParseSettings(current, unused).has_value();

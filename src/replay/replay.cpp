@@ -77,7 +77,7 @@ void ParseBody(ScriptReader& reader, Replay& replay) {
       reader.Fail(KeyName(key.code) + " pauses or hands over the game; a replay holds no such key");
     replay.keys.Add(tick, key);
   }
-  throw ReplayError("truncated", "no end line; the game was not finished");
+  throw ReplayError(ReplayErrorKind::Truncated, "no end line; the game was not finished");
 }
 
 }  // namespace
@@ -88,33 +88,49 @@ bool IsWindowMessageKey(int code) {
   return code == platform::vk::Escape || code == platform::vk::F2;
 }
 
+const char* ReplayErrorWords(ReplayErrorKind kind) {
+  switch (kind) {
+    case ReplayErrorKind::NotAReplay:
+      return "not a replay";
+    case ReplayErrorKind::WrongVersion:
+      return "wrong version";
+    case ReplayErrorKind::Damaged:
+      return "damaged";
+    case ReplayErrorKind::Truncated:
+      return "truncated";
+  }
+  return "damaged";  // no other kind
+}
+
 Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
   ScriptReader reader(in);
   std::vector<std::string> words;
-  if (!reader.Next(words)) throw ReplayError("truncated", "the file is empty");
+  if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "the file is empty");
   if (words[0] != kMagic)
-    throw ReplayError("not a replay", "the first line is not '" + std::string(kMagic) + " N'");
+    throw ReplayError(ReplayErrorKind::NotAReplay,
+                      "the first line is not '" + std::string(kMagic) + " N'");
   if (words.size() != 2 || words[1] != std::to_string(Replay::kFormat))
-    throw ReplayError("wrong version", "format " + Quoted(words.size() > 1 ? words[1] : "") +
-                                           ", this game reads format " +
-                                           std::to_string(Replay::kFormat));
+    throw ReplayError(ReplayErrorKind::WrongVersion,
+                      "format " + Quoted(words.size() > 1 ? words[1] : "") +
+                          ", this game reads format " + std::to_string(Replay::kFormat));
   Replay replay;
   try {
-    if (!reader.Next(words)) throw ReplayError("truncated", "no game line");
+    if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "no game line");
     ExpectWords(reader, words, 2, "game VERSION");
     if (words[0] != "game") reader.Fail("expected 'game VERSION'");
     if (words[1] != gameVersion)
-      throw ReplayError("wrong version", "recorded by vantor " + Quoted(words[1]) +
-                                             ", this is vantor " + std::string(gameVersion));
-    if (!reader.Next(words)) throw ReplayError("truncated", "no invulnerable line");
+      throw ReplayError(ReplayErrorKind::WrongVersion, "recorded by vantor " + Quoted(words[1]) +
+                                                           ", this is vantor " +
+                                                           std::string(gameVersion));
+    if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "no invulnerable line");
     ExpectWords(reader, words, 2, "invulnerable 0|1");
     if (words[0] != "invulnerable") reader.Fail("expected 'invulnerable 0|1'");
     replay.invulnerable = Number(reader, words[1], "invulnerable", 0, 1) == 1;
-    if (!reader.Next(words)) throw ReplayError("truncated", "no gear line");
+    if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "no gear line");
     ExpectWords(reader, words, 2, "gear 1..5");
     if (words[0] != "gear") reader.Fail("expected 'gear 1..5'");
     replay.start.gear = Number(reader, words[1], "the gear", 1, 5);
-    if (!reader.Next(words)) throw ReplayError("truncated", "no weapon line");
+    if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "no weapon line");
     ExpectWords(reader, words, 3, "weapon LEVEL TICKS");
     if (words[0] != "weapon") reader.Fail("expected 'weapon LEVEL TICKS'");
     replay.start.weaponLevel = Number(reader, words[1], "the weapon level", 0, 2);
@@ -123,7 +139,7 @@ Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
   } catch (const ReplayError&) {
     throw;
   } catch (const std::runtime_error& e) {
-    throw ReplayError("damaged", e.what());
+    throw ReplayError(ReplayErrorKind::Damaged, e.what());
   }
   return replay;
 }

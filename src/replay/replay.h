@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "replay/key_script.h"
@@ -67,13 +66,21 @@ struct Replay {
   Result claim;
 };
 
-// Why a replay file was refused: Kind is "not a replay", "wrong version",
-// "damaged" or "truncated", what() the whole line without the file's name.
+// What is wrong with a refused replay file. A cut file (Truncated) may
+// still hold a game that can be recovered; the others hold none.
+enum class ReplayErrorKind { NotAReplay, WrongVersion, Damaged, Truncated };
+
+// The words a refusal begins with: "not a replay", "wrong version",
+// "damaged" or "truncated".
+const char* ReplayErrorWords(ReplayErrorKind kind);
+
+// Why a replay file was refused: what() is the whole line without the
+// file's name, the kind's words first.
 class ReplayError : public std::runtime_error {
  public:
-  ReplayError(std::string kind, const std::string& why)
-      : std::runtime_error(kind + ": " + why), Kind(std::move(kind)) {}
-  std::string Kind;
+  ReplayError(ReplayErrorKind kind, const std::string& why)
+      : std::runtime_error(ReplayErrorWords(kind) + (": " + why)), Kind(kind) {}
+  ReplayErrorKind Kind;
 };
 
 // Keys the game acts on as window messages, never as held keys (Esc

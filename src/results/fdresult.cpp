@@ -5,6 +5,7 @@
 #include "assets/embedded.h"
 #include "platform/input.h"
 #include "platform/widgets/paint.h"
+#include "util/ini_text.h"
 
 namespace results {
 namespace {
@@ -33,12 +34,7 @@ bool ToInt(const std::string& text, int& out) {
 
 }  // namespace
 
-std::string TrimName(std::string_view text) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
+std::string TrimName(std::string_view text) { return std::string(Trimmed(text, kLineBlanks)); }
 
 TNameCheck CheckName(std::string_view name) {
   if (name.empty()) return TNameCheck::Empty;

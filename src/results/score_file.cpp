@@ -1,18 +1,11 @@
 #include "results/score_file.h"
 
-#include <chrono>
-
 #include "platform/atomic_file.h"
 #include "platform/user_folders.h"
-#include "results/text_encoding.h"
+#include "util/lock_wait.h"
+#include "util/text_encoding.h"
 
 namespace results {
-namespace {
-
-constexpr std::chrono::milliseconds kLockWait{1500};
-
-}  // namespace
-
 EWriteError::EWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 

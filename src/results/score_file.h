@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/string_list.h"
-#include "results/ini_text.h"
+#include "util/ini_text.h"
 
 namespace results {
 

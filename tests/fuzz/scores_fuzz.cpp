@@ -15,7 +15,7 @@
 #include "platform/string_list.h"
 #include "results/fdresult.h"
 #include "results/score_file.h"
-#include "results/text_encoding.h"
+#include "util/text_encoding.h"
 
 namespace {
 

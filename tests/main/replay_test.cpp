@@ -159,7 +159,25 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedWithOneLineSayingWhichAndWhy) {
   EXPECT_EQ(Verify(repaints + "end 0 1 9\n"), 2);
   EXPECT_NE(err.str().find("damaged: line 100007: more than 100000 repaints"), std::string::npos)
       << err.str();
+  // A reader tells the kinds apart without reading the words.
+  const std::pair<std::string, app::ReplayErrorKind> kinds[] = {
+      {"not a replay: ", app::ReplayErrorKind::NotAReplay},
+      {"wrong version: ", app::ReplayErrorKind::WrongVersion},
+      {"damaged: ", app::ReplayErrorKind::Damaged},
+      {"truncated: ", app::ReplayErrorKind::Truncated},
+  };
   for (const auto& [content, says] : cases) {
+    std::istringstream in(content);
+    try {
+      app::ParseReplay(in, app::kGameVersion);
+      ADD_FAILURE() << "read: " << content;
+    } catch (const app::ReplayError& e) {
+      for (const auto& [words, kind] : kinds) {
+        if (says.starts_with(words)) {
+          EXPECT_EQ(e.Kind, kind) << says;
+        }
+      }
+    }
     EXPECT_EQ(Verify(content), 2) << content;
     const std::string line = err.str();
     const std::string prefix = "vantor: replay '" + path.string() + "': " + says;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "results/ini_text.h"
+#include "results/fdresult.h"
+#include "util/ini_text.h"
 
 namespace {
 
@@ -37,6 +38,35 @@ TEST(IniTextTest, AnyCaseFindsTheStoredLineAndListsANameOnce) {
   ASSERT_NE(text.Value("USES", "zoË"), nullptr);
   EXPECT_EQ(*text.Value("USES", "zoË"), "5");
   EXPECT_EQ(results::WithValue(file, "USES", "σοφια", "8"), "[USES]\nZoë=5\nΣΟΦΙΑ=8\nZOË=9\n");
+}
+
+// Two meanings of blank: a line's name and value lose spaces and tabs
+// only (so does a typed name, whose control characters are then refused),
+// the settings' values all of ASCII's white space.
+TEST(IniTextTest, TrimmingDropsOnlyItsOwnBlanks) {
+  struct Case {
+    const char* text;
+    std::string_view blanks;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {" \tBob \t", results::kLineBlanks, "Bob"},
+      {"\fBob\r\n", results::kLineBlanks, "\fBob\r\n"},
+      {" \t\n\v\f\rBob\r\v", results::kWhiteSpace, "Bob"},
+      {" a b ", results::kWhiteSpace, "a b"},
+      {" \t ", results::kLineBlanks, ""},
+      {"", results::kWhiteSpace, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(results::Trimmed(c.text, c.blanks), c.trimmed)
+        << testing::PrintToString(std::string(c.text));
+
+  const results::TIniText text("[s]\n \tBob\f =\t5\v \n");
+  EXPECT_EQ(text.Keys("s"), (std::vector<std::string>{"Bob\f"}));
+  ASSERT_NE(text.Value("s", "Bob\f"), nullptr);
+  EXPECT_EQ(*text.Value("s", "Bob\f"), "5\v");
+  EXPECT_EQ(results::TrimName(" \tBob\n "), "Bob\n");
+  EXPECT_EQ(results::CheckName(results::TrimName(" \tBob\n ")), results::TNameCheck::HasControl);
 }
 
 }  // namespace

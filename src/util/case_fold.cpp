@@ -1,4 +1,4 @@
-#include "results/case_fold.h"
+#include "util/case_fold.h"
 
 #include <algorithm>
 

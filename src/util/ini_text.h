@@ -5,9 +5,21 @@
 #include <unordered_map>
 #include <vector>
 
-// The score file's text rules, on bytes alone: how lines read, how names
-// match, how a value reads and how one value is changed in place.
+// The text rules of the INI files the game keeps (the score file, the
+// settings), on bytes alone: how lines read, how names match, how a value
+// reads and how one value is changed in place.
 namespace results {
+
+// The blanks a line's name and value are read without: spaces and tabs, as
+// the profile functions read them. A name the player types is stored
+// without them too, as it would not read back with them.
+inline constexpr std::string_view kLineBlanks = " \t";
+// ASCII's white space, which the settings also drop around a value: a
+// carriage return or form feed left on the last line is no part of it.
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+// `text` without the `blanks` at either end.
+std::string_view Trimmed(std::string_view text, std::string_view blanks);
 
 // A value as the score file's readers have always read it: decimal, or
 // hexadecimal after "0x", "0X" or "$"; anything else gives `def`.

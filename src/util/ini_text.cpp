@@ -1,21 +1,14 @@
-#include "results/ini_text.h"
+#include "util/ini_text.h"
 
 #include <cstdint>
 
-#include "results/case_fold.h"
-#include "results/text_encoding.h"
+#include "util/case_fold.h"
+#include "util/text_encoding.h"
 
 namespace results {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view s) {
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // One line of the file: [begin, contentEnd) is its text, [contentEnd, end)
 // its line break ("\n", "\r\n" or nothing on the last line).
@@ -56,22 +49,23 @@ struct Meaning {
 };
 
 Meaning Interpret(std::string_view content) {
-  const std::string_view t = Trim(content);
+  const std::string_view t = Trimmed(content, kLineBlanks);
   Meaning m;
   if (t.empty() || t.front() == ';') return m;
   if (t.front() == '[') {
     const std::size_t close = t.find(']');
     m.kind = Meaning::Section;
     m.name =
-        Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        Trimmed(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1),
+                kLineBlanks);
     return m;
   }
   const std::size_t eq = t.find('=');
   if (eq == std::string_view::npos) return m;
-  m.name = Trim(t.substr(0, eq));
+  m.name = Trimmed(t.substr(0, eq), kLineBlanks);
   if (m.name.empty()) return m;
   m.kind = Meaning::Key;
-  m.value = Trim(t.substr(eq + 1));
+  m.value = Trimmed(t.substr(eq + 1), kLineBlanks);
   // A value in matching quotes is read without them.
   if (m.value.size() >= 2 && (m.value.front() == '"' || m.value.front() == '\'') &&
       m.value.back() == m.value.front())
@@ -125,6 +119,12 @@ std::string IndexKey(std::string_view foldedSection, std::string_view key) {
 }
 
 }  // namespace
+
+std::string_view Trimmed(std::string_view text, std::string_view blanks) {
+  const std::size_t first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return text.substr(text.size());
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
 
 int ReadIntegerValue(std::string_view text, int def) {
   int v = 0;
