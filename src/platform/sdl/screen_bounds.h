@@ -18,4 +18,7 @@ bool ScreenMayHaveChanged(const SDL_Event& e);
 // Display 0 as it is now.
 SDL_Rect ScreenBounds();
 
+// Display 0 as SDL last read it (the desktop mode when it gives no bounds).
+SDL_Rect SdlScreenBounds();
+
 }  // namespace platform::sdl

@@ -28,15 +28,6 @@ int SDLCALL KeepRootEvents(void*, SDL_Event* e) {
   return e->type != SDL_SYSWMEVENT || OnRoot(*e) ? 1 : 0;
 }
 
-SDL_Rect SdlBounds() {
-  SDL_Rect r{0, 0, 0, 0};
-  if (SDL_GetDisplayBounds(0, &r) != 0) {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
-  }
-  return r;
-}
-
 }  // namespace
 
 void WatchScreen(SDL_Window* window) {
@@ -79,7 +70,7 @@ bool ScreenMayHaveChanged(const SDL_Event& e) {
 }
 
 SDL_Rect ScreenBounds() {
-  SDL_Rect r = SdlBounds();
+  SDL_Rect r = SdlScreenBounds();
   // With one display at the origin the root window is the screen, and its
   // size comes from the server, never stale.
   if (gDisplay == nullptr || gGetGeometry == nullptr || SDL_GetNumVideoDisplays() != 1 ||

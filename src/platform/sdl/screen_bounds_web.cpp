@@ -2,14 +2,7 @@
 
 namespace platform::sdl {
 
-SDL_Rect ScreenBounds() {
-  SDL_Rect r{0, 0, 0, 0};
-  if (SDL_GetDisplayBounds(0, &r) != 0) {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) r = {0, 0, mode.w, mode.h};
-  }
-  return r;
-}
+SDL_Rect ScreenBounds() { return SdlScreenBounds(); }
 
 // The page's canvas keeps its size; the windows in it are laid out there.
 void WatchScreen(SDL_Window*) {}
