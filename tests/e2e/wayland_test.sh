@@ -41,22 +41,16 @@ still field || fail "the field moves while paused"
 shot 2-paused
 
 echo "Best Players opens and closes"
+# The menus by keyboard: weston in Xvfb may turn a jump of the X pointer
+# into a leave and an enter of the game's surface with no motion, and this
+# SDL takes no position from an enter, so a click lands where the pointer
+# last moved. The X11 window tests click the menus.
 paused=$(field)
-dropdown() { region 140x110+0+26; }
-closed=$(dropdown)
-# Weston in Xvfb now and then drops a press that comes right after the
-# pointer moved: the menu is clicked again, as a player would, until it opens.
-opened=
-for _ in 1 2 3; do
-  click 30 13
-  if wait_for 2 bash -c "[ \"\$($(declare -f region dropdown); dropdown)\" != '$closed' ]"; then
-    opened=1
-    break
-  fi
-done
-[ -n "$opened" ] || fail "the Game menu does not open"
-sleep 0.2
-click 60 96
+key F10
+key Down
+key Down
+key Down
+key Return
 wait_for 10 bash -c "[ \"\$($(declare -f region field); field)\" != '$paused' ]" ||
   fail "no Best Players window"
 sleep 0.5
@@ -72,9 +66,10 @@ changes field || fail "the game did not resume after the table"
 echo "The About box opens from the menu and closes on a key"
 key Escape
 sleep 0.5
-click 83 13
-sleep 0.3
-click 110 44
+key F10
+key Right
+key Down
+key Return
 sleep 1
 shot 4-about
 key space
@@ -89,9 +84,10 @@ changes field || fail "Esc did not resume after the About box"
 echo "Exit ends the program with status 0"
 key Escape
 sleep 0.3
-click 30 13
-sleep 0.3
-xdotool mousemove 60 166 click 1
+key F10
+key Down
+key Up
+key Return
 wait_for 5 bash -c "! kill -0 $game 2>/dev/null" || fail "the program is still running after Exit"
 status=0
 wait "$game" || status=$?
