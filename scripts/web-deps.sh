@@ -30,73 +30,64 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
 prefixes=()
 # build PACKAGE CMAKE-OPTIONS...: the source of PACKAGE built and installed
 # into its prefix, with what was built before on the prefix path.
-build() {
-  local package=$1
-  shift
-  local tree version prefix stamp
-  tree=$(scripts/debian-source.sh "$package")
-  version=$(basename "$(dirname "$tree")")
-  prefix="$cache/web/$version"
-  stamp="$emcc_version $* ${prefixes[*]}"
-  if [ ! -f "$prefix/.built" ] || [ "$(cat "$prefix/.built")" != "$stamp" ]; then
-    echo "building $version for the browser" >&2
-    # A build stopped midway goes on where it stopped.
-    rm -rf "$prefix"
-    mkdir -p "$cache/web"
-    local path
-    path=$(
-      IFS=';'
-      echo "${prefixes[*]}"
-    )
-    # What a package's configure checks find under this emscripten, when
-    # known: it then skips them. The same results either way, so the stamp
-    # leaves it out.
-    local seed=() checks=cmake/web/${package#lib}-checks.cmake
-    if [ -f "$checks" ] && grep -qxF "# $emcc_version" "$checks"; then seed=(-C "$PWD/$checks"); fi
-    emcmake cmake "${seed[@]}" -S "$tree" -B "$prefix.build" "${common[@]}" \
-      -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$path" "$@" > "$prefix.log" 2>&1 ||
-      {
-        tail -n 30 "$prefix.log" >&2
-        exit 1
-      }
-    cmake --build "$prefix.build" -j "$jobs" >> "$prefix.log" 2>&1 &&
-      cmake --install "$prefix.build" >> "$prefix.log" 2>&1 ||
-      {
-        tail -n 30 "$prefix.log" >&2
-        exit 1
-      }
-    rm -rf "$prefix.build"
-    echo "$stamp" > "$prefix/.built"
-  fi
-  prefixes+=("$prefix")
-}
+build() { build_with cmake "$@"; }
 
 # build_autotools PACKAGE CONFIGURE-OPTIONS...: the same for a package built
 # with its configure script, as Debian builds it, out of the source tree:
 # the library alone (SUBDIRS=lib), its headers and pkg-config file, and its
 # licence under share/doc/<package>.
-build_autotools() {
-  local package=$1
-  shift
-  local tree version prefix stamp
-  tree=$(scripts/debian-source.sh "$package")
-  version=$(basename "$(dirname "$tree")")
-  prefix="$cache/web/$version"
-  stamp="$emcc_version autotools $*"
-  if [ ! -f "$prefix/.built" ] || [ "$(cat "$prefix/.built")" != "$stamp" ]; then
-    echo "building $version for the browser" >&2
-    rm -rf "$prefix" "$prefix.build"
-    mkdir -p "$prefix.build"
+build_autotools() { build_with autotools "$@"; }
+
+# The steps of each kind of build, beside $prefix, into it.
+cmake_steps() {
+  local path
+  path=$(
+    IFS=';'
+    echo "${prefixes[*]}"
+  )
+  # What a package's configure checks find under this emscripten, when
+  # known: it then skips them. The same results either way, so the stamp
+  # leaves it out.
+  local seed=() checks=cmake/web/${package#lib}-checks.cmake
+  if [ -f "$checks" ] && grep -qxF "# $emcc_version" "$checks"; then seed=(-C "$PWD/$checks"); fi
+  emcmake cmake "${seed[@]}" -S "$tree" -B "$prefix.build" "${common[@]}" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$path" "$@" > "$prefix.log" 2>&1 &&
+    cmake --build "$prefix.build" -j "$jobs" >> "$prefix.log" 2>&1 &&
+    cmake --install "$prefix.build" >> "$prefix.log" 2>&1
+}
+autotools_steps() {
+  mkdir -p "$prefix.build" &&
     # A cross build, for a host this package's config.sub (2018) knows:
     # it has no name for emscripten.
     (cd "$prefix.build" && emconfigure "$tree/configure" --host=wasm32-unknown-none \
       CFLAGS=-O2 --prefix="$prefix" "$@" && emmake make -j "$jobs" SUBDIRS=lib install) \
       > "$prefix.log" 2>&1 &&
-      install -D -m 644 "$tree/COPYING" "$prefix/share/doc/$package/COPYING" ||
-      {
-        tail -n 30 "$prefix.log" >&2
-        exit 1
-      }
+    install -D -m 644 "$tree/COPYING" "$prefix/share/doc/$package/COPYING"
+}
+
+# build_with KIND PACKAGE OPTIONS...: KIND cmake or autotools.
+build_with() {
+  local kind=$1 package=$2
+  shift 2
+  local tree version prefix stamp
+  tree=$(scripts/debian-source.sh "$package")
+  version=$(basename "$(dirname "$tree")")
+  prefix="$cache/web/$version"
+  if [ "$kind" = cmake ]; then
+    stamp="$emcc_version $* ${prefixes[*]}"
+  else
+    stamp="$emcc_version $kind $*"
+  fi
+  if [ ! -f "$prefix/.built" ] || [ "$(cat "$prefix/.built")" != "$stamp" ]; then
+    echo "building $version for the browser" >&2
+    # A CMake build stopped midway goes on where it stopped.
+    rm -rf "$prefix"
+    [ "$kind" = cmake ] || rm -rf "$prefix.build"
+    mkdir -p "$cache/web"
+    if ! "${kind}_steps" "$@"; then
+      tail -n 30 "$prefix.log" >&2
+      exit 1
+    fi
     rm -rf "$prefix.build"
     echo "$stamp" > "$prefix/.built"
   fi

@@ -35,60 +35,47 @@ mkdir -p "$log_dir"
 # build NAME DEBIAN_SOURCE_PACKAGE CMAKE_ARGS...
 # Configures and installs one library with its own CMake files. The
 # prefix is complete only once .built is there.
-build() {
-  local name=$1 package=$2
-  shift 2
-  local tree version recipe prefix
-  tree=$("$here/debian-source.sh" "$package")
-  version=$(basename "$(dirname "$tree")")
-  version=${version#*_}
-  recipe=$(printf '%s\n' "$*" "$(sha256sum "$toolchain" | cut -c1-16)" | sha256sum | cut -c1-8)
-  prefix="$cache/win64/${package}_${version}-$recipe"
-  if [ ! -f "$prefix/.built" ]; then
-    echo "windows-deps: building $package $version" >&2
-    local work="$cache/win64/build/${package}_${version}-$recipe"
-    rm -rf "$work" "$prefix"
-    local log="$log_dir/${package}.log"
-    if ! {
-      cmake -S "$tree" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_PREFIX_PATH="$(joined)" "$@" &&
-        cmake --build "$work" -j "$jobs" && cmake --install "$work"
-    } > "$log" 2>&1; then
-      tail -n 30 "$log" >&2
-      echo "windows-deps: building $package failed; the whole log is $log" >&2
-      exit 1
-    fi
-    rm -rf "$work"
-    touch "$prefix/.built"
-  fi
-  prefixes[$name]=$prefix
-}
+build() { build_with cmake "$@"; }
 
 # build_autotools NAME DEBIAN_SOURCE_PACKAGE CONFIGURE_ARGS...
 # The same for a library built with its configure script, as Debian builds
 # it, out of the source tree: the library alone (SUBDIRS=lib), its headers
 # and pkg-config file, and its licence under share/doc/<package>.
-build_autotools() {
-  local name=$1 package=$2
-  shift 2
+build_autotools() { build_with autotools "$@"; }
+
+# The steps of each kind of build, in $work, into $prefix.
+cmake_steps() {
+  cmake -S "$tree" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$(joined)" "$@" &&
+    cmake --build "$work" -j "$jobs" && cmake --install "$work"
+}
+autotools_steps() {
+  mkdir -p "$work" &&
+    (cd "$work" && "$tree/configure" --host=$mingw CC=$mingw-gcc-posix CFLAGS=-O2 \
+      --prefix="$prefix" "$@" && make -j "$jobs" SUBDIRS=lib install) &&
+    install -D -m 644 "$tree/COPYING" "$prefix/share/doc/$package/COPYING"
+}
+
+# build_with KIND NAME DEBIAN_SOURCE_PACKAGE ARGS...: KIND cmake or autotools.
+build_with() {
+  local kind=$1 name=$2 package=$3
+  shift 3
   local tree version recipe prefix
   tree=$("$here/debian-source.sh" "$package")
   version=$(basename "$(dirname "$tree")")
   version=${version#*_}
-  recipe=$(printf '%s\n' autotools "$*" "$(sha256sum "$toolchain" | cut -c1-16)" | sha256sum | cut -c1-8)
+  # A configure build's recipe names its kind; a CMake one's never did.
+  local kinds=()
+  [ "$kind" = cmake ] || kinds=("$kind")
+  recipe=$(printf '%s\n' "${kinds[@]}" "$*" "$(sha256sum "$toolchain" | cut -c1-16)" | sha256sum | cut -c1-8)
   prefix="$cache/win64/${package}_${version}-$recipe"
   if [ ! -f "$prefix/.built" ]; then
     echo "windows-deps: building $package $version" >&2
     local work="$cache/win64/build/${package}_${version}-$recipe"
     rm -rf "$work" "$prefix"
-    mkdir -p "$work"
     local log="$log_dir/${package}.log"
-    if ! {
-      (cd "$work" && "$tree/configure" --host=$mingw CC=$mingw-gcc-posix CFLAGS=-O2 \
-        --prefix="$prefix" "$@" && make -j "$jobs" SUBDIRS=lib install) &&
-        install -D -m 644 "$tree/COPYING" "$prefix/share/doc/$package/COPYING"
-    } > "$log" 2>&1; then
+    if ! "${kind}_steps" "$@" > "$log" 2>&1; then
       tail -n 30 "$log" >&2
       echo "windows-deps: building $package failed; the whole log is $log" >&2
       exit 1
