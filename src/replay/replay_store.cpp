@@ -127,7 +127,7 @@ std::optional<Recovered> Completed(std::string text) {
     for (const std::string& line : lines) {
       const auto tick = LineTick(line);
       // A line of a tick past the end, which a cut may have split.
-      if (tick && !line.starts_with("#") && *tick >= last && tries > 0) continue;
+      if (tick && !line.starts_with("#") && *tick > last && tries > 0) continue;
       body += line + '\n';
     }
     try {

@@ -354,6 +354,27 @@ TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
   ExpectReplaysExactly(Contents(Files()[0]));
 }
 
+TEST_F(ReplayStoreTest, AGameWhoseLastTickWasCutShortEndsATickEarlierWithItsKeys) {
+  std::istringstream keys("5 Space down\n40 Left down\n52 Left up\n");
+  const app::Replay replay = app::RecordReplay(app::KeyScript::Parse(keys), 60, false, 2);
+  std::string text = Text(replay);
+  // Cut after tick 52, where a seed of tick 53 the play does not ask for
+  // stands for a tick whose lines the crash split.
+  text.resize(text.find("\n52 Left up\n") + 12);
+  text += "# tick 52\n53 seed 99\n";
+  fs::create_directories(dir);
+  std::ofstream(dir / ".2026-12-17_090503.4194999.part") << text;
+  app::TReplayStore store(dir.string(), err);
+  store.RecoverCrashed();
+  const std::vector<std::string> files = Files();
+  ASSERT_EQ(files.size(), 1u) << err.str();
+  const std::string recovered = Contents(files[0]);
+  const app::Replay kept = Parse(recovered);
+  EXPECT_EQ(kept.claim.ticks, 52);
+  EXPECT_NE(recovered.find("\n52 Left up\n"), std::string::npos) << recovered;
+  ExpectReplaysExactly(recovered);
+}
+
 TEST_F(ReplayStoreTest, OnlyFilesWhoseLockNoOneHoldsAreFinished) {
   std::string text;
   {
