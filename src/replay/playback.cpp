@@ -150,7 +150,7 @@ std::optional<Replay> LoadReplay(const std::string& file, std::ostream& err) {
   try {
     // A pipe no one writes to would wait for good; a replay is a file.
     std::istringstream text(ReadInputFile(file, kMaxReplayFile, false));
-    return ParseReplay(text, kGameVersion);
+    return ParseReplay(text);
   } catch (const std::runtime_error& e) {
     err << "vantor: replay " << QuotedPath(file) << ": " << e.what() << '\n';
     return std::nullopt;

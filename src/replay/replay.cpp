@@ -3,6 +3,7 @@
 #include <climits>
 #include <optional>
 
+#include "game/rules.h"
 #include "platform/key_codes.h"
 #include "util/quote.h"
 #include "util/whole_number.h"
@@ -102,26 +103,35 @@ const char* ReplayErrorWords(ReplayErrorKind kind) {
   return "damaged";  // no other kind
 }
 
-Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
+Replay ParseReplay(std::istream& in) {
   ScriptReader reader(in);
   std::vector<std::string> words;
   if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "the file is empty");
   if (words[0] != kMagic)
     throw ReplayError(ReplayErrorKind::NotAReplay,
                       "the first line is not '" + std::string(kMagic) + " N'");
-  if (words.size() != 2 || words[1] != std::to_string(Replay::kFormat))
+  const std::string format = words.size() == 2 ? words[1] : "";
+  if (format != "2" && format != std::to_string(Replay::kFormat))
     throw ReplayError(ReplayErrorKind::WrongVersion,
                       "format " + Quoted(words.size() > 1 ? words[1] : "") +
-                          ", this game reads format " + std::to_string(Replay::kFormat));
+                          ", this game reads formats 2 and " + std::to_string(Replay::kFormat));
   Replay replay;
   try {
     if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "no game line");
     ExpectWords(reader, words, 2, "game VERSION");
     if (words[0] != "game") reader.Fail("expected 'game VERSION'");
-    if (words[1] != gameVersion)
-      throw ReplayError(ReplayErrorKind::WrongVersion, "recorded by vantor " + Quoted(words[1]) +
-                                                           ", this is vantor " +
-                                                           std::string(gameVersion));
+    // Format 2 was written under the first rules.
+    int rules = 1;
+    if (format != "2") {
+      if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "no rules line");
+      ExpectWords(reader, words, 2, "rules N");
+      if (words[0] != "rules") reader.Fail("expected 'rules N'");
+      rules = Number(reader, words[1], "the rules version", 1, INT_MAX);
+    }
+    if (rules != game::kRulesVersion)
+      throw ReplayError(ReplayErrorKind::WrongVersion, "played by rules " + std::to_string(rules) +
+                                                           ", this game plays rules " +
+                                                           std::to_string(game::kRulesVersion));
     if (!reader.Next(words)) throw ReplayError(ReplayErrorKind::Truncated, "no invulnerable line");
     ExpectWords(reader, words, 2, "invulnerable 0|1");
     if (words[0] != "invulnerable") reader.Fail("expected 'invulnerable 0|1'");
@@ -146,9 +156,9 @@ Replay ParseReplay(std::istream& in, std::string_view gameVersion) {
 
 void ReplayWriter::Begin(std::string_view gameVersion, bool invulnerable,
                          const Replay::Start& start) {
-  *out_ << kMagic << ' ' << Replay::kFormat << "\ngame " << gameVersion << "\ninvulnerable "
-        << (invulnerable ? 1 : 0) << "\ngear " << start.gear << "\nweapon " << start.weaponLevel
-        << ' ' << start.superShotTicks << '\n';
+  *out_ << kMagic << ' ' << Replay::kFormat << "\ngame " << gameVersion << "\nrules "
+        << game::kRulesVersion << "\ninvulnerable " << (invulnerable ? 1 : 0) << "\ngear "
+        << start.gear << "\nweapon " << start.weaponLevel << ' ' << start.superShotTicks << '\n';
 }
 
 void ReplayWriter::Paint(long long tick) { *out_ << tick << " paint\n"; }

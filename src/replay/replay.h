@@ -15,8 +15,9 @@ namespace app {
 
 // A game as the headless runner plays it again. The file:
 //
-//   vantor-replay 2              the format's version
-//   game 1.2.0                   the version of the game that recorded it
+//   vantor-replay 3              the format's version
+//   game 1.2.0                   the release that recorded it (not checked)
+//   rules 1                      the version of the game's rules it was played by
 //   invulnerable 0               1: the game began with the ship invulnerable
 //   gear 1                       what an earlier game of the same window left
 //   weapon 0 0                   behind: the gear, and the weapon level with
@@ -28,9 +29,10 @@ namespace app {
 //   ...
 //   end SCORE LEVEL TICKS        what the game came to; nothing follows
 //
-// Body lines come in the order of their ticks; tick 0 is the window's creation.
+// Body lines come in the order of their ticks; tick 0 is the window's
+// creation. Format 2, without the rules line, was written under rules 1.
 struct Replay {
-  static constexpr int kFormat = 2;
+  static constexpr int kFormat = 3;
   // A replay longer than this (about four days of play) is not a game.
   static constexpr long long kMaxTicks = 10'000'000;
   // Each a pass of the scene: far more than any game's, fewer than would
@@ -93,9 +95,10 @@ bool IsWindowMessageKey(int code);
 // is then still kept as one of the best.
 inline constexpr std::string_view kBestLine = "# best";
 
-// Reads a replay recorded by the game of version `gameVersion`. Throws
+// Reads a replay of the rules this game plays, whatever release recorded
+// it. Throws
 // ReplayError.
-Replay ParseReplay(std::istream& in, std::string_view gameVersion);
+Replay ParseReplay(std::istream& in);
 
 // Writes a replay as the game goes: each call appends whole lines.
 class ReplayWriter {

@@ -132,7 +132,7 @@ std::optional<Recovered> Completed(std::string text) {
     }
     try {
       std::istringstream in(body + "end 0 1 " + std::to_string(last) + "\n");
-      const Replay replay = ParseReplay(in, kGameVersion);
+      const Replay replay = ParseReplay(in);
       const ReplayRun run = PlayReplay(replay);
       if (run.result.ticks != last || !run.divergence.empty()) continue;
       std::ostringstream end;

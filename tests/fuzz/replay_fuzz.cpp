@@ -12,11 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   try {
-    const app::Replay replay = app::ParseReplay(in, app::kGameVersion);
+    const app::Replay replay = app::ParseReplay(in);
     std::ostringstream written;
     app::WriteReplay(written, replay, app::kGameVersion);
     std::istringstream again(written.str());
-    const app::Replay reread = app::ParseReplay(again, app::kGameVersion);
+    const app::Replay reread = app::ParseReplay(again);
     if (!(reread.claim == replay.claim) || !(reread.start == replay.start) ||
         reread.invulnerable != replay.invulnerable || reread.paints != replay.paints ||
         reread.seeds.size() != replay.seeds.size() ||

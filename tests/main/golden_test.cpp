@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/rules.h"
 #include "headless/headless_run.h"
 #include "main/app.h"
 #include "main/options.h"
@@ -62,6 +63,7 @@ constexpr std::uint32_t kFnvBasis = 2166136261u;
 // whole trace line at every `fullEvery`-th tick.
 struct Record {
   std::vector<std::string> args;
+  int rules = 0;  // the rules version it was recorded under; 0: none said
   int hashEvery = 1;
   int fullEvery = 1000;
   std::vector<std::uint32_t> hashes;
@@ -69,7 +71,7 @@ struct Record {
 };
 
 Record Replay(const std::vector<std::string>& args, int hashEvery, int fullEvery) {
-  Record r{args, hashEvery, fullEvery, {}, {}};
+  Record r{args, game::kRulesVersion, hashEvery, fullEvery, {}, {}};
   std::vector<std::string> argv = golden::Argv(args);
   argv.push_back("--trace");
   std::string error;
@@ -113,6 +115,8 @@ Record Load(const fs::path& path) {
     const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
     if (word == "args") {
       r.args = Words(rest);
+    } else if (word == "rules") {
+      r.rules = std::stoi(rest);
     } else if (word == "hash-every") {
       r.hashEvery = std::stoi(rest);
     } else if (word == "full-every") {
@@ -133,7 +137,8 @@ void Save(const fs::path& path, const std::string& comment, const Record& r) {
   out << comment;
   out << "args";
   for (const std::string& a : r.args) out << ' ' << a;
-  out << "\nhash-every " << r.hashEvery << "\nfull-every " << r.fullEvery << '\n';
+  out << "\nrules " << game::kRulesVersion << "\nhash-every " << r.hashEvery << "\nfull-every "
+      << r.fullEvery << '\n';
   for (std::size_t i = 0; i < r.hashes.size(); ++i) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08x", r.hashes[i]);
@@ -184,7 +189,16 @@ TEST_P(GoldenRun, ReplaysAsRecorded) {
     GTEST_SKIP() << "rewrote " << path;
   }
 
-  ASSERT_EQ(now.hashes.size(), stored.hashes.size()) << "the run is of another length";
+  // A run that comes to something else is another version of the rules:
+  // replays recorded under the old one would no longer verify.
+  const std::string rules =
+      stored.rules == game::kRulesVersion
+          ? "; the rules changed while their version stayed " + std::to_string(stored.rules) +
+                ": raise kRulesVersion (src/game/rules.h), then rewrite the runs"
+          : "; the runs are of rules " + std::to_string(stored.rules) + ", the game plays rules " +
+                std::to_string(game::kRulesVersion) + ": rewrite them (scripts/update-golden.sh)";
+  EXPECT_EQ(stored.rules, game::kRulesVersion) << GetParam() << rules;
+  ASSERT_EQ(now.hashes.size(), stored.hashes.size()) << "the run is of another length" << rules;
   for (std::size_t w = 0; w < stored.hashes.size(); ++w) {
     if (now.hashes[w] == stored.hashes[w]) continue;
     const long long first = static_cast<long long>(w) * stored.hashEvery + 1;
@@ -201,7 +215,7 @@ TEST_P(GoldenRun, ReplaysAsRecorded) {
     FAIL() << GetParam() << ": the trace first differs "
            << (first == last ? "at tick " + std::to_string(first)
                              : "in ticks " + std::to_string(first) + "-" + std::to_string(last))
-           << "; first differing field " << field;
+           << "; first differing field " << field << rules;
   }
 }
 

@@ -95,7 +95,7 @@ struct Window {
 
 app::Replay Parse(const std::string& text) {
   std::istringstream in(text);
-  return app::ParseReplay(in, app::kGameVersion);
+  return app::ParseReplay(in);
 }
 
 std::string Text(const app::Replay& replay) {

@@ -54,8 +54,8 @@ TEST_F(ReplayFileTest, ARecordedGameVerifiesAndATamperedOneDoesNot) {
   ASSERT_GT(replay.claim.score, 0) << "the test game should score";
   ASSERT_GT(replay.seeds.size(), 2u);
   const std::string text = Text(replay);
-  EXPECT_EQ(text.rfind("vantor-replay 2\ngame " + std::string(app::kGameVersion) +
-                           "\ninvulnerable 0\ngear 1\nweapon 0 0\n0 seed ",
+  EXPECT_EQ(text.rfind("vantor-replay 3\ngame " + std::string(app::kGameVersion) +
+                           "\nrules 1\ninvulnerable 0\ngear 1\nweapon 0 0\n0 seed ",
                        0),
             0u)
       << text;
@@ -64,6 +64,19 @@ TEST_F(ReplayFileTest, ARecordedGameVerifiesAndATamperedOneDoesNot) {
   EXPECT_EQ(out.str(), std::to_string(replay.claim.score) + " " +
                            std::to_string(replay.claim.level) + " 1500 matches the file\n");
   EXPECT_EQ(err.str(), "");
+
+  // Another release that plays the same rules, and the format before the
+  // rules line (written under rules 1): both play.
+  std::string otherRelease = text;
+  otherRelease.replace(otherRelease.find(app::kGameVersion), std::string(app::kGameVersion).size(),
+                       "0.0.1");
+  std::string format2 = text;
+  format2.replace(0, format2.find("invulnerable"),
+                  "vantor-replay 2\ngame " + std::string(app::kGameVersion) + "\n");
+  for (const std::string& kept : {otherRelease, format2}) {
+    EXPECT_EQ(Verify(kept), 0) << kept.substr(0, 60) << err.str();
+    EXPECT_NE(out.str().find(" matches the file"), std::string::npos) << out.str();
+  }
 
   // Another score claimed, another seed, a key dropped: each is caught.
   app::Replay claimed = replay;
@@ -93,8 +106,8 @@ TEST_F(ReplayFileTest, LinesEndingInCrLfOrCrAloneReadAsTheirLines) {
                              std::to_string(replay.claim.level) + " 300 matches the file\n");
   }
   // Where the lines are counted, a CR alone counts as a line's end.
-  EXPECT_EQ(Verify("vantor-replay 2\rgame 0.0.1\r"), 2);
-  EXPECT_NE(err.str().find("recorded by vantor '0.0.1'"), std::string::npos) << err.str();
+  EXPECT_EQ(Verify("vantor-replay 3\rgame 0.0.1\rrules 9\r"), 2);
+  EXPECT_NE(err.str().find("played by rules 9"), std::string::npos) << err.str();
 }
 
 TEST_F(ReplayFileTest, AGameThatEndsEarlierThanClaimedStopsThere) {
@@ -120,9 +133,12 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedWithOneLineSayingWhichAndWhy) {
       {"", "truncated: the file is empty"},
       {"# only a comment\n", "truncated: the file is empty"},
       {"5 Space down\n", "not a replay: "},
-      {"vantor-replay 1\n", "wrong version: format '1', this game reads format 2"},
-      {"vantor-replay 2\ngame 0.0.1\n", "wrong version: recorded by vantor '0.0.1', this is"},
-      {"vantor-replay 2\ngame \x1b[2J\n", "wrong version: recorded by vantor '\\x1b[2J'"},
+      {"vantor-replay 1\n", "wrong version: format '1', this game reads formats 2 and 3"},
+      {"vantor-replay 3\ngame 0.0.1\nrules 2\n",
+       "wrong version: played by rules 2, this game plays rules 1"},
+      {"vantor-replay 3\ngame 0.0.1\n", "truncated: no rules line"},
+      {"vantor-replay 3\ngame 0.0.1\nrules \x1b[2J\n",
+       "damaged: line 3: the rules version needs a whole number"},
       {"vantor-replay 2\n", "truncated: no game line"},
       {head, "truncated: no end line"},
       {head + "7 Space down\n", "truncated: no end line"},
@@ -169,7 +185,7 @@ TEST_F(ReplayFileTest, BadFilesAreRefusedWithOneLineSayingWhichAndWhy) {
   for (const auto& [content, says] : cases) {
     std::istringstream in(content);
     try {
-      app::ParseReplay(in, app::kGameVersion);
+      app::ParseReplay(in);
       ADD_FAILURE() << "read: " << content;
     } catch (const app::ReplayError& e) {
       for (const auto& [words, kind] : kinds) {
