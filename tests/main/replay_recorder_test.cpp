@@ -352,25 +352,19 @@ TEST_F(ReplayStoreTest, AGameACrashCutOffIsFinishedWhereItsFileEnds) {
   EXPECT_EQ(Files(), std::vector<std::string>{"2026-12-18_100000_" +
                                               std::to_string(whole.claim.score) + "_best.replay"});
   ExpectReplaysExactly(Contents(Files()[0]));
-}
 
-TEST_F(ReplayStoreTest, AGameWhoseLastTickWasCutShortEndsATickEarlierWithItsKeys) {
-  std::istringstream keys("5 Space down\n40 Left down\n52 Left up\n");
-  const app::Replay replay = app::RecordReplay(app::KeyScript::Parse(keys), 60, false, 2);
-  std::string text = Text(replay);
   // Cut after tick 52, where a seed of tick 53 the play does not ask for
-  // stands for a tick whose lines the crash split.
-  text.resize(text.find("\n52 Left up\n") + 12);
-  text += "# tick 52\n53 seed 99\n";
-  fs::create_directories(dir);
-  std::ofstream(dir / ".2026-12-17_090503.4194999.part") << text;
-  app::TReplayStore store(dir.string(), err);
+  // stands for a tick whose lines the crash split: it ends a tick earlier,
+  // with that tick's keys.
+  fs::remove(dir / Files()[0]);
+  std::istringstream keys("5 Space down\n40 Left down\n52 Left up\n");
+  std::string cut = Text(app::RecordReplay(app::KeyScript::Parse(keys), 60, false, 2));
+  cut.resize(cut.find("\n52 Left up\n") + 12);
+  std::ofstream(dir / ".2026-12-19_100000.4194999.part") << cut << "# tick 52\n53 seed 99\n";
   store.RecoverCrashed();
-  const std::vector<std::string> files = Files();
-  ASSERT_EQ(files.size(), 1u) << err.str();
-  const std::string recovered = Contents(files[0]);
-  const app::Replay kept = Parse(recovered);
-  EXPECT_EQ(kept.claim.ticks, 52);
+  ASSERT_EQ(Files().size(), 1u) << err.str();
+  const std::string recovered = Contents(Files()[0]);
+  EXPECT_EQ(Parse(recovered).claim.ticks, 52);
   EXPECT_NE(recovered.find("\n52 Left up\n"), std::string::npos) << recovered;
   ExpectReplaysExactly(recovered);
 }
