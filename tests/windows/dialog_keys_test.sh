@@ -18,12 +18,9 @@ black=$(bar)
 bar_shows() { wait_for 3 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 bar_gone() { wait_for 3 bash -c "[ \"\$($(declare -f region bar); bar)\" = '$black' ]"; }
 
-prefix=$(sed -n "s/^WINEPREFIX=\${VANTOR_WINEPREFIX:-\(.*\)}$/\1/p" "$wine_run")
-wineserver=$(dirname "$(sed -n 's/^wine=//p' "$wine_run")")/wineserver
-# As in window_test.sh: a server left from runs without a display first.
-env WINEPREFIX="$prefix" "$wineserver" -k 2> /dev/null || true
-env WINEPREFIX="$prefix" "$wineserver" -w 2> /dev/null || true
-extra_cleanup="eval kill $wm; env WINEPREFIX=$prefix $wineserver -k"
+. "$(dirname "$0")/wine_session.sh"
+end_wine
+extra_cleanup="eval kill $wm; $wine_cleanup"
 
 SDL_AUDIODRIVER=dummy "$wine_run" "$vantor" > "$shots/vantor.log" 2>&1 &
 game=$!

@@ -19,8 +19,8 @@ unset SDL_VIDEODRIVER
 black=$(bar)
 bar_shows() { wait_for 5 bash -c "[ \"\$($(declare -f region bar); bar)\" != '$black' ]"; }
 
+. "$(dirname "$0")/wine_session.sh"
 # The Wine prefix's own user folder, as the program sees %APPDATA%.
-prefix=$(sed -n "s/^WINEPREFIX=\${VANTOR_WINEPREFIX:-\(.*\)}$/\1/p" "$wine_run")
 scores="$prefix/drive_c/users/$(id -un)/AppData/Roaming/Vantor/Vantor.sav"
 rm -rf "$scores" "$(dirname "$scores")/replays"
 replays=$(dirname "$scores")/replays
@@ -28,14 +28,8 @@ mkdir -p "$replays"
 version=$("$wine_run" "$vantor" --version | tr -d '\r' | cut -d' ' -f2)
 sed "s/^game VERSION$/game $version/" "$(dirname "$0")/cut_game.part" \
   > "$replays/.2026-01-02_030405.4194999.part"
-wineserver=$(dirname "$(sed -n 's/^wine=//p' "$wine_run")")/wineserver
-# A Wine server still up from runs without a display (the unit tests, the
-# cross check) keeps a desktop that cannot show windows: end it first.
-env WINEPREFIX="$prefix" "$wineserver" -k 2> /dev/null || true
-env WINEPREFIX="$prefix" "$wineserver" -w 2> /dev/null || true
-# Killing the loader leaves the program to Wine's server: end them all, or
-# they hold the test's output open.
-extra_cleanup="env WINEPREFIX=$prefix $wineserver -k"
+end_wine
+extra_cleanup=$wine_cleanup
 
 SDL_AUDIODRIVER=dummy "$wine_run" "$vantor" > "$shots/vantor.log" 2>&1 &
 game=$!
